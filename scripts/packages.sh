@@ -1,0 +1,36 @@
+# Sourced by scripts/run and scripts/test: installs the Debian packages that are missing.
+# A second run finds them all installed and needs neither root nor the network.
+
+# The build: compiler, CMake with Ninja, Qt 6 Widgets (with its Test module).
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev)
+
+is_installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+# sudo without a password, or with one that the user at a terminal can type.
+can_sudo() {
+    command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [ -t 0 ]; }
+}
+
+ensure_packages() {
+    local missing=()
+    for package in "$@"; do
+        is_installed "$package" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if can_sudo; then
+            as_root=(sudo)
+        else
+            echo "zappling: these Debian packages are missing: ${missing[*]}" >&2
+            echo "zappling: run this again as root or as a user who may use sudo, or have them installed: apt-get install ${missing[*]}" >&2
+            exit 1
+        fi
+    fi
+    echo "zappling: installing ${missing[*]}" >&2
+    "${as_root[@]}" apt-get update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}

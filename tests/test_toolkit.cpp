@@ -1,0 +1,225 @@
+// The toolkit core on a small scene of its own: property access, hit testing by stacking
+// order, timers on the virtual clock, and the default error report.
+#include <QTest>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/game.h"
+#include "toolkit/headless/headless.h"
+#include "toolkit/runtime.h"
+
+using namespace zappling;
+
+namespace {
+
+// What the handlers of the small scene did, in order.
+std::vector<std::string> handled;
+
+void record(std::string what) { handled.push_back(std::move(what)); }
+
+//  Button  (0,0)-(1000,500)      Box (1200,0)-(2200,500)      Label (2400,0)-(3400,200)
+//  Front   (0,1000)-(1000,2000), in front of Back (500,1500)-(1500,2500)
+//  Bar, a shape, over both: (0,1800)-(3000,1900);  Hidden at (2000,1000)-(3000,2000)
+constexpr std::array<ElementDefinition, 11> elements{{
+    {.kind = Kind::Button, .name = "Button", .width = 1000, .height = 500, .text = "Press"},
+    {.kind = Kind::TextBox, .name = "Box", .left = 1200, .width = 1000, .height = 500,
+     .text = "0"},
+    {.kind = Kind::Label, .name = "Label", .left = 2400, .width = 1000, .height = 200,
+     .text = "Caption"},
+    {.kind = Kind::Shape, .name = "Bar", .top = 1800, .width = 3000, .height = 100,
+     .filled = true},
+    {.kind = Kind::Image, .name = "Front", .top = 1000, .width = 1000, .height = 1000},
+    {.kind = Kind::Image, .name = "Back", .left = 500, .top = 1500, .width = 1000,
+     .height = 1000},
+    {.kind = Kind::Image, .name = "Hidden", .left = 2000, .top = 1000, .width = 1000,
+     .height = 1000, .visible = false},
+    {.kind = Kind::Timer, .name = "Early", .interval = 300},
+    {.kind = Kind::Timer, .name = "Late", .interval = 300},
+    {.kind = Kind::Timer, .name = "Retimed", .interval = 250},
+    {.kind = Kind::Timer, .name = "Idle", .interval = 100000},
+}};
+
+constexpr SceneDefinition scene{
+    .window = {.kind = Kind::Form, .name = "Window", .width = 4000, .height = 3000},
+    .windowEventSource = "Form",
+    .background = 0xFFFFFF,
+    .elements = elements,
+};
+
+// Retimed ticks at 250, then 0 (so once more at once), then every 700 ms.
+void retime(Game& game) {
+    static const std::array<int, 2> next{0, 700};
+    const auto ticks = std::count(handled.begin(), handled.end(), std::string("Retimed"));
+    record("Retimed");
+    game.form.setInterval("Retimed", next[std::min<std::size_t>(ticks, 1)]);
+}
+
+// Writes the box, then reads a property that a label does not have.
+void failHalfway(Game& game) {
+    game.form.setText("Box", "written");
+    record("before the failure");
+    game.form.text("Label");
+    record("after the failure");
+}
+
+constexpr std::array<Route, 9> routes{{
+    {"Form", Event::Click, "Form_Click", [](Game&) { record("Form"); }},
+    {"Button", Event::Click, "Button_Click", [](Game&) { record("Button"); }},
+    {"Front", Event::Click, "Front_Click", [](Game&) { record("Front"); }},
+    {"Back", Event::Click, "Back_Click", failHalfway},
+    {"Hidden", Event::Click, "Hidden_Click", [](Game&) { record("Hidden"); }},
+    {"Early", Event::Timer, "Early_Timer", [](Game&) { record("Early"); }},
+    {"Late", Event::Timer, "Late_Timer", [](Game&) { record("Late"); }},
+    {"Retimed", Event::Timer, "Retimed_Timer", retime},
+    {"Idle", Event::Timer, "Idle_Timer", [](Game&) { record("Idle"); }},
+}};
+
+// Only the handlers of `names`, keeping their order.
+std::vector<std::string> only(std::initializer_list<std::string> names) {
+    std::vector<std::string> kept;
+    std::copy_if(handled.begin(), handled.end(), std::back_inserter(kept),
+                 [&](const std::string& h) { return std::find(names.begin(), names.end(), h) != names.end(); });
+    return kept;
+}
+
+} // namespace
+
+class ToolkitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { handled.clear(); }
+
+    void aPressGoesToTheElementInFront_data() {
+        QTest::addColumn<float>("x");
+        QTest::addColumn<float>("y");
+        QTest::addColumn<QString>("handler"); // empty: no handler runs
+        QTest::newRow("empty field") << 3500.f << 2800.f << "Form";
+        QTest::newRow("button") << 500.f << 250.f << "Button";
+        QTest::newRow("front alone") << 200.f << 1200.f << "Front";
+        QTest::newRow("front over back") << 700.f << 1700.f << "Front";
+        QTest::newRow("back alone") << 1200.f << 2200.f << "before the failure";
+        QTest::newRow("shape over front") << 200.f << 1850.f << "Front";
+        QTest::newRow("shape over the field") << 2500.f << 1850.f << "Form";
+        QTest::newRow("hidden picture") << 2500.f << 1500.f << "Form";
+        QTest::newRow("text box") << 1500.f << 250.f << "";
+        QTest::newRow("label") << 2500.f << 100.f << "";
+        QTest::newRow("just right of the button") << 1000.f << 250.f << "Form";
+    }
+    void aPressGoesToTheElementInFront() {
+        QFETCH(float, x);
+        QFETCH(float, y);
+        QFETCH(QString, handler);
+        Headless play(scene, routes);
+        play.pressAt(x, y);
+        QCOMPARE(handled.empty() ? QString() : QString::fromStdString(handled.front()), handler);
+    }
+
+    void timersTickOncePerPeriodFromTheStart() {
+        Headless play(scene, routes);
+        play.advance(299);
+        QVERIFY(only({"Early"}).empty());
+        play.advance(1);
+        QCOMPARE(only({"Early"}).size(), 1u);
+        play.advance(600);
+        QCOMPARE(only({"Early"}).size(), 3u);
+        QCOMPARE(play.now(), 900);
+    }
+
+    void ticksDueTogetherComeInSceneOrder() {
+        Headless play(scene, routes);
+        play.advance(900);
+        const std::vector<std::string> expected{"Early", "Late", "Early", "Late", "Early", "Late"};
+        QCOMPARE(only({"Early", "Late"}), expected);
+    }
+
+    void anIntervalWrittenInTheOwnTickCountsFromThatTick() {
+        Headless play(scene, routes);
+        play.advance(249);
+        QCOMPARE(only({"Retimed"}).size(), 0u);
+        play.advance(1); // 250: sets 0, so it ticks again at once and sets 700
+        QCOMPARE(only({"Retimed"}).size(), 2u);
+        play.advance(699);
+        QCOMPARE(only({"Retimed"}).size(), 2u);
+        play.advance(1); // 950
+        QCOMPARE(only({"Retimed"}).size(), 3u);
+        play.advance(700); // 1650
+        QCOMPARE(only({"Retimed"}).size(), 4u);
+    }
+
+    void aLateTickKeepsTheBeatUnlessAWholePeriodWasLost() {
+        Headless play(scene, routes);
+        TimerSchedule schedule(play.scene(), 0);
+        const std::size_t early = play.scene().indexOf("Early");
+        const auto earlyDueBy = [&](Milliseconds now) {
+            const auto due = schedule.dueBy(now);
+            const auto found = std::find_if(due.begin(), due.end(),
+                                            [&](const auto& d) { return d.timer == early; });
+            return found == due.end() ? Milliseconds{-1} : found->at;
+        };
+        schedule.ticked({early, 300}, 305, 300); // 5 ms late
+        QCOMPARE(earlyDueBy(599), -1);
+        QCOMPARE(earlyDueBy(600), 600);
+        schedule.ticked({early, 600}, 2000, 300); // four periods lost: one tick, then from now
+        QCOMPARE(earlyDueBy(2299), -1);
+        QCOMPARE(earlyDueBy(2300), 2300);
+    }
+
+    void aFailureEndsOnlyItsHandlerAndIsReported() {
+        Headless play(scene, routes);
+        play.pressAt(1200.f, 2200.f); // Back: writes the box, then fails
+        QCOMPARE(handled, std::vector<std::string>{"before the failure"});
+        QCOMPARE(play.scene().element("Box").text, "written");
+        QCOMPARE(play.errors(),
+                 std::vector<std::string>{"Back_Click: Label.Text cannot be read"});
+        play.pressAt(200.f, 1200.f);
+        QCOMPARE(handled.back(), "Front");
+    }
+
+    void propertyAccessFailsWhereTheKindOffersNone_data() {
+        QTest::addColumn<std::function<void(Scene&)>>("access");
+        QTest::addColumn<QString>("failure");
+        using Access = std::function<void(Scene&)>;
+        QTest::newRow("unknown element") << Access([](Scene& s) { s.visible("Nobody"); })
+                                         << "there is no element Nobody";
+        QTest::newRow("window width written") << Access([](Scene& s) { s.setWidth("Window", 1); })
+                                              << "Window.Width cannot be written";
+        QTest::newRow("text of an image") << Access([](Scene& s) { s.text("Front"); })
+                                          << "Front.Text cannot be read";
+        QTest::newRow("interval read") << Access([](Scene& s) { s.setLeft("Early", 1); })
+                                       << "Early.Left cannot be written";
+        QTest::newRow("negative width") << Access([](Scene& s) { s.setWidth("Bar", -1); })
+                                        << "Bar.Width: invalid property value";
+        QTest::newRow("negative interval")
+            << Access([](Scene& s) { s.setInterval("Early", -1); })
+            << "Early.Interval: invalid property value";
+        QTest::newRow("infinite place")
+            << Access([](Scene& s) { s.setTop("Front", std::numeric_limits<float>::infinity()); })
+            << "Front.Top: invalid property value";
+    }
+    void propertyAccessFailsWhereTheKindOffersNone() {
+        QFETCH(std::function<void(Scene&)>, access);
+        QFETCH(QString, failure);
+        Headless play(scene, routes);
+        try {
+            access(play.scene());
+            QFAIL("the access did not fail");
+        } catch (const Failure& f) {
+            QCOMPARE(QString(f.what()), failure);
+        }
+    }
+
+    void theWindowReportsItsOuterSize() {
+        Headless play(scene, routes);
+        QCOMPARE(play.scene().width("Window"), 4000.f + Headless::FrameWidth);
+        play.setOuterSize(1000.f, 900.f);
+        QCOMPARE(play.scene().width("Window"), 1000.f);
+        QCOMPARE(play.scene().height("Window"), 900.f);
+    }
+};
+
+QTEST_APPLESS_MAIN(ToolkitTest)
+#include "test_toolkit.moc"

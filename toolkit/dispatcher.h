@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "toolkit/binding.h"
+#include "toolkit/game.h"
+#include "toolkit/routing.h"
+#include "toolkit/scene.h"
+#include "toolkit/timer_schedule.h"
+
+namespace zappling {
+
+// Builds the scene and delivers presses, clicks and timer ticks to the handlers of the routing
+// table, one at a time. A handler's failure ends that handler only and goes to the error report.
+class Dispatcher {
+public:
+    Dispatcher(const SceneDefinition& definition, std::span<const Route> routes, Binding& binding,
+               RandomSource& random, Milliseconds start);
+
+    Scene& scene() { return scene_; }
+    const Scene& scene() const { return scene_; }
+
+    // A press at a point of the client area, in twips: the element in front there takes it.
+    void press(float x, float y);
+
+    // The click of one element, as a push button reports it.
+    void click(std::string_view element);
+
+    // One pass: every tick due by `now`. A timer due again at once waits for the next pass.
+    void deliverDueTicks(Milliseconds now);
+
+    std::optional<Milliseconds> nextTickDue() const { return timers_.nextDue(); }
+
+private:
+    void route(std::string_view source, Event event);
+
+    Binding& binding_;
+    Scene scene_;
+    Game game_;
+    std::span<const Route> routes_;
+    TimerSchedule timers_;
+};
+
+} // namespace zappling

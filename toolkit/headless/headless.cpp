@@ -1,0 +1,88 @@
+#include "toolkit/headless/headless.h"
+
+#include "toolkit/random.h"
+
+namespace zappling {
+
+Headless::Headless(const SceneDefinition& definition, std::span<const Route> routes,
+                   std::uint32_t seed)
+    : seeded_(seed), outerWidth_(definition.window.width + FrameWidth),
+      outerHeight_(definition.window.height + FrameHeight),
+      dispatcher_(definition, routes, *this, *this, 0) {}
+
+template <typename Event> void Headless::deliver(Event&& event) {
+    if (ended_) {
+        return;
+    }
+    try {
+        event();
+    } catch (const ProgramEnded&) {
+        ended_ = true;
+    }
+}
+
+void Headless::advance(Milliseconds milliseconds) {
+    const Milliseconds until = now_ + milliseconds;
+    for (auto due = dispatcher_.nextTickDue(); !ended_ && due && *due <= until;
+         due = dispatcher_.nextTickDue()) {
+        now_ = std::max(now_, *due);
+        deliver([this] { dispatcher_.deliverDueTicks(now_); });
+    }
+    now_ = until;
+}
+
+void Headless::pressAt(float x, float y) {
+    deliver([&] { dispatcher_.press(x, y); });
+}
+
+void Headless::pressOn(std::string_view name) {
+    const Element& e = scene().element(name);
+    pressAt(e.left + e.width / 2, e.top + e.height / 2);
+}
+
+void Headless::click(std::string_view name) {
+    deliver([&] { dispatcher_.click(name); });
+}
+
+void Headless::scriptRandom(std::initializer_list<float> values) {
+    scriptedRandom_.insert(scriptedRandom_.end(), values);
+}
+
+void Headless::scriptAnswers(std::initializer_list<Answer> answers) {
+    answers_.insert(answers_.end(), answers);
+}
+
+void Headless::setOuterSize(float width, float height) {
+    outerWidth_ = width;
+    outerHeight_ = height;
+}
+
+Answer Headless::messageBox(std::string_view prompt, Buttons buttons, std::string_view title) {
+    dialogs_.push_back({std::string(prompt), buttons, std::string(title)});
+    if (whileDialogOpen_) {
+        whileDialogOpen_(*this);
+    }
+    if (answers_.empty()) {
+        return Answer::Yes;
+    }
+    const Answer answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+void Headless::endProgram() { throw ProgramEnded{}; }
+
+void Headless::reportError(std::string_view handler, std::string_view failure) {
+    errors_.push_back(std::string(handler) + ": " + std::string(failure));
+}
+
+float Headless::next() {
+    if (scriptedRandom_.empty()) {
+        return uniformFloat(seeded_());
+    }
+    const float value = scriptedRandom_.front();
+    scriptedRandom_.pop_front();
+    return value;
+}
+
+} // namespace zappling

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/binding.h"
+#include "toolkit/dispatcher.h"
+
+namespace zappling {
+
+// A binding without a display, for tests and simulations: a virtual clock, scripted random
+// numbers and dialog answers, presses at points or on elements, and a record of what the
+// program reported, asked and whether it ended.
+class Headless : public Binding, private RandomSource {
+public:
+    struct Dialog {
+        std::string prompt;
+        Buttons buttons;
+        std::string title;
+    };
+
+    // Called while a dialog is open, before its answer is given: lets a test act meanwhile.
+    using WhileDialogOpen = std::function<void(Headless&)>;
+
+    // The frame the headless window pretends to have: 4 px at the sides, a 19 px title bar.
+    static constexpr float FrameWidth = 120.0f;
+    static constexpr float FrameHeight = 405.0f;
+
+    Headless(const SceneDefinition& definition, std::span<const Route> routes,
+             std::uint32_t seed = 1);
+
+    Scene& scene() { return dispatcher_.scene(); }
+    Milliseconds now() const { return now_; }
+
+    // Moves the virtual clock on, delivering every tick that falls due on the way, in order.
+    void advance(Milliseconds milliseconds);
+
+    void pressAt(float x, float y);       // twips, client area
+    void pressOn(std::string_view name);  // at the middle of the element's rectangle
+    void click(std::string_view name);    // as a push button reports a click
+
+    // Random numbers handed out before the seeded generator takes over.
+    void scriptRandom(std::initializer_list<float> values);
+    std::size_t scriptedRandomLeft() const { return scriptedRandom_.size(); }
+
+    // Answers for coming dialogs; when none is left, dialogs are answered Yes.
+    void scriptAnswers(std::initializer_list<Answer> answers);
+    void whileDialogOpen(WhileDialogOpen action) { whileDialogOpen_ = std::move(action); }
+
+    void setOuterSize(float width, float height);
+
+    const std::vector<Dialog>& dialogs() const { return dialogs_; }
+    const std::vector<std::string>& errors() const { return errors_; }
+    bool ended() const { return ended_; }
+
+    // Binding
+    float outerWidth() const override { return outerWidth_; }
+    float outerHeight() const override { return outerHeight_; }
+    void changed(const Element&, Property) override {}
+    Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;
+    [[noreturn]] void endProgram() override;
+    void reportError(std::string_view handler, std::string_view failure) override;
+
+private:
+    struct ProgramEnded {};
+
+    float next() override;
+    template <typename Event> void deliver(Event&& event);
+
+    std::deque<float> scriptedRandom_;
+    std::mt19937 seeded_;
+    std::deque<Answer> answers_;
+    WhileDialogOpen whileDialogOpen_;
+    std::vector<Dialog> dialogs_;
+    std::vector<std::string> errors_;
+    float outerWidth_;
+    float outerHeight_;
+    Milliseconds now_ = 0;
+    bool ended_ = false;
+    Dispatcher dispatcher_;
+};
+
+} // namespace zappling

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/binding.h"
+#include "toolkit/element.h"
+
+namespace zappling {
+
+// The window and its elements, alive from start-up to the end: the whole state of the game.
+// Handlers reach an element by its name, one property at a time; an access that the element's
+// kind does not offer, or a value the property cannot hold, is a Failure.
+class Scene {
+public:
+    Scene(const SceneDefinition& definition, Binding& binding);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    float left(std::string_view name) const;
+    float top(std::string_view name) const;
+    float width(std::string_view name) const; // the window's: its outer size
+    float height(std::string_view name) const;
+    bool visible(std::string_view name) const;
+    std::string text(std::string_view name) const;
+
+    void setLeft(std::string_view name, float twips);
+    void setTop(std::string_view name, float twips);
+    void setWidth(std::string_view name, float twips);
+    void setVisible(std::string_view name, bool shown);
+    void setText(std::string_view name, std::string_view text);
+    void setInterval(std::string_view name, std::int32_t milliseconds);
+
+    // For the bindings, which show the scene: no access rules apply here.
+    const SceneDefinition& definition() const { return definition_; }
+    std::span<const Element> elements() const { return elements_; }
+    const Element& element(std::string_view name) const;
+    std::size_t indexOf(std::string_view name) const;
+
+    // The element that takes a press at this point of the client area, or nullptr for the
+    // window itself. Earlier elements lie in front; hidden elements, shapes and timers take none.
+    const Element* elementAt(float x, float y) const;
+
+private:
+    const Element& readable(std::string_view name, Property property) const;
+    Element& writable(std::string_view name, Property property);
+    void written(const Element& element, Property property);
+
+    const SceneDefinition& definition_;
+    Binding& binding_;
+    std::vector<Element> elements_; // the window first, then the definition's elements in order
+};
+
+} // namespace zappling

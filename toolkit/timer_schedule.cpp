@@ -1,0 +1,47 @@
+#include "toolkit/timer_schedule.h"
+
+#include <algorithm>
+
+namespace zappling {
+
+TimerSchedule::TimerSchedule(const Scene& scene, Milliseconds start) {
+    const auto elements = scene.elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i].kind() == Kind::Timer) {
+            timers_.push_back({i, start + elements[i].interval});
+        }
+    }
+}
+
+std::optional<Milliseconds> TimerSchedule::nextDue() const {
+    const auto earliest = std::min_element(
+        timers_.begin(), timers_.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+    if (earliest == timers_.end()) {
+        return std::nullopt;
+    }
+    return earliest->at;
+}
+
+std::vector<TimerSchedule::Due> TimerSchedule::dueBy(Milliseconds now) const {
+    std::vector<Due> due;
+    std::copy_if(timers_.begin(), timers_.end(), std::back_inserter(due),
+                 [now](const Due& t) { return t.at <= now; });
+    // stable: timers_ is in scene order, which decides among ticks due at the same moment
+    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+    return due;
+}
+
+void TimerSchedule::ticked(const Due& due, Milliseconds now, std::int32_t interval) {
+    // A tick delivered a little late keeps the beat. One late by a whole period or more, or an
+    // Interval of 0, counts from now, so a stalled clock never brings a burst of catch-up ticks
+    // and an Interval of 0 ticks again on the next pass.
+    const Milliseconds onBeat = due.at + interval;
+    const Milliseconds next = onBeat > now ? onBeat : now + interval;
+    for (Due& timer : timers_) {
+        if (timer.timer == due.timer) {
+            timer.at = next;
+        }
+    }
+}
+
+} // namespace zappling

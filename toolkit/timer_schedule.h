@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "toolkit/scene.h"
+
+namespace zappling {
+
+using Milliseconds = std::int64_t;
+
+// When each timer of the scene ticks next, on whatever clock the binding keeps.
+class TimerSchedule {
+public:
+    struct Due {
+        std::size_t timer; // index in the scene's elements
+        Milliseconds at;
+    };
+
+    // Every timer counts its first period from `start`.
+    TimerSchedule(const Scene& scene, Milliseconds start);
+
+    std::optional<Milliseconds> nextDue() const;
+
+    // The ticks due by `now`, earliest first and in scene order among equals.
+    std::vector<Due> dueBy(Milliseconds now) const;
+
+    // The timer has ticked for the tick due at `due`; `interval` is its period from now on.
+    void ticked(const Due& due, Milliseconds now, std::int32_t interval);
+
+private:
+    std::vector<Due> timers_; // in scene order
+};
+
+} // namespace zappling
