@@ -25,17 +25,23 @@ void record(std::string what) { handled.push_back(std::move(what)); }
 //  Bar, a shape, over both: (0,1800)-(3000,1900);  Hidden at (2000,1000)-(3000,2000)
 constexpr std::array<ElementDefinition, 11> elements{{
     {.kind = Kind::Button, .name = "Button", .width = 1000, .height = 500, .text = "Press"},
-    {.kind = Kind::TextBox, .name = "Box", .left = 1200, .width = 1000, .height = 500,
-     .text = "0"},
-    {.kind = Kind::Label, .name = "Label", .left = 2400, .width = 1000, .height = 200,
+    {.kind = Kind::TextBox, .name = "Box", .left = 1200, .width = 1000, .height = 500, .text = "0"},
+    {.kind = Kind::Label,
+     .name = "Label",
+     .left = 2400,
+     .width = 1000,
+     .height = 200,
      .text = "Caption"},
-    {.kind = Kind::Shape, .name = "Bar", .top = 1800, .width = 3000, .height = 100,
-     .filled = true},
+    {.kind = Kind::Shape, .name = "Bar", .top = 1800, .width = 3000, .height = 100, .filled = true},
     {.kind = Kind::Image, .name = "Front", .top = 1000, .width = 1000, .height = 1000},
-    {.kind = Kind::Image, .name = "Back", .left = 500, .top = 1500, .width = 1000,
-     .height = 1000},
-    {.kind = Kind::Image, .name = "Hidden", .left = 2000, .top = 1000, .width = 1000,
-     .height = 1000, .visible = false},
+    {.kind = Kind::Image, .name = "Back", .left = 500, .top = 1500, .width = 1000, .height = 1000},
+    {.kind = Kind::Image,
+     .name = "Hidden",
+     .left = 2000,
+     .top = 1000,
+     .width = 1000,
+     .height = 1000,
+     .visible = false},
     {.kind = Kind::Timer, .name = "Early", .interval = 300},
     {.kind = Kind::Timer, .name = "Late", .interval = 300},
     {.kind = Kind::Timer, .name = "Retimed", .interval = 250},
@@ -81,7 +87,9 @@ constexpr std::array<Route, 9> routes{{
 std::vector<std::string> only(std::initializer_list<std::string> names) {
     std::vector<std::string> kept;
     std::copy_if(handled.begin(), handled.end(), std::back_inserter(kept),
-                 [&](const std::string& h) { return std::find(names.begin(), names.end(), h) != names.end(); });
+                 [&](const std::string& h) {
+                     return std::find(names.begin(), names.end(), h) != names.end();
+                 });
     return kept;
 }
 
@@ -173,8 +181,7 @@ private slots:
         play.pressAt(1200.f, 2200.f); // Back: writes the box, then fails
         QCOMPARE(handled, std::vector<std::string>{"before the failure"});
         QCOMPARE(play.scene().element("Box").text, "written");
-        QCOMPARE(play.errors(),
-                 std::vector<std::string>{"Back_Click: Label.Text cannot be read"});
+        QCOMPARE(play.errors(), std::vector<std::string>{"Back_Click: Label.Text cannot be read"});
         play.pressAt(200.f, 1200.f);
         QCOMPARE(handled.back(), "Front");
     }
@@ -183,19 +190,18 @@ private slots:
         QTest::addColumn<std::function<void(Scene&)>>("access");
         QTest::addColumn<QString>("failure");
         using Access = std::function<void(Scene&)>;
-        QTest::newRow("unknown element") << Access([](Scene& s) { s.visible("Nobody"); })
-                                         << "there is no element Nobody";
+        QTest::newRow("unknown element")
+            << Access([](Scene& s) { s.visible("Nobody"); }) << "there is no element Nobody";
         QTest::newRow("window width written") << Access([](Scene& s) { s.setWidth("Window", 1); })
                                               << "Window.Width cannot be written";
-        QTest::newRow("text of an image") << Access([](Scene& s) { s.text("Front"); })
-                                          << "Front.Text cannot be read";
-        QTest::newRow("interval read") << Access([](Scene& s) { s.setLeft("Early", 1); })
-                                       << "Early.Left cannot be written";
+        QTest::newRow("text of an image")
+            << Access([](Scene& s) { s.text("Front"); }) << "Front.Text cannot be read";
+        QTest::newRow("interval read")
+            << Access([](Scene& s) { s.setLeft("Early", 1); }) << "Early.Left cannot be written";
         QTest::newRow("negative width") << Access([](Scene& s) { s.setWidth("Bar", -1); })
                                         << "Bar.Width: invalid property value";
-        QTest::newRow("negative interval")
-            << Access([](Scene& s) { s.setInterval("Early", -1); })
-            << "Early.Interval: invalid property value";
+        QTest::newRow("negative interval") << Access([](Scene& s) { s.setInterval("Early", -1); })
+                                           << "Early.Interval: invalid property value";
         QTest::newRow("infinite place")
             << Access([](Scene& s) { s.setTop("Front", std::numeric_limits<float>::infinity()); })
             << "Front.Top: invalid property value";

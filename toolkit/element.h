@@ -21,15 +21,15 @@ struct ElementDefinition {
     float height = 0.0f;
     std::string_view text{}; // caption of the window, a label or a button; text of a text box
     bool visible = true;
-    std::int32_t interval = 0; // timers: period in ms
-    int tabIndex = -1;         // keyboard focus order; -1: none given
+    std::int32_t interval = 0;  // timers: period in ms
+    int tabIndex = -1;          // keyboard focus order; -1: none given
     std::string_view picture{}; // images: resource path of the picture
     bool filled = false;        // shapes: solid black inside, else only the outline
 };
 
 // The window and its elements. Elements earlier in the list lie in front of later ones.
 struct SceneDefinition {
-    ElementDefinition window; // its width and height are the client area
+    ElementDefinition window;           // its width and height are the client area
     std::string_view windowEventSource; // name the window's own events carry
     std::uint32_t background;           // 0xRRGGBB of the window and its labels
     std::span<const ElementDefinition> elements;

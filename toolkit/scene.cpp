@@ -121,9 +121,7 @@ bool Scene::visible(std::string_view name) const {
     return readable(name, Property::Visible).visible;
 }
 
-std::string Scene::text(std::string_view name) const {
-    return readable(name, Property::Text).text;
-}
+std::string Scene::text(std::string_view name) const { return readable(name, Property::Text).text; }
 
 void Scene::setLeft(std::string_view name, float twips) {
     Element& e = writable(name, Property::Left);
@@ -168,9 +166,10 @@ void Scene::setInterval(std::string_view name, std::int32_t milliseconds) {
 }
 
 const Element* Scene::elementAt(float x, float y) const {
-    const auto front = std::find_if(elements_.begin() + 1, elements_.end(), [x, y](const Element& e) {
-        return e.visible && takesPresses(e.kind()) && contains(e, x, y);
-    });
+    const auto front =
+        std::find_if(elements_.begin() + 1, elements_.end(), [x, y](const Element& e) {
+            return e.visible && takesPresses(e.kind()) && contains(e, x, y);
+        });
     return front == elements_.end() ? nullptr : &*front;
 }
 

@@ -14,8 +14,8 @@ TimerSchedule::TimerSchedule(const Scene& scene, Milliseconds start) {
 }
 
 std::optional<Milliseconds> TimerSchedule::nextDue() const {
-    const auto earliest = std::min_element(
-        timers_.begin(), timers_.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+    const auto earliest = std::min_element(timers_.begin(), timers_.end(),
+                                           [](const Due& a, const Due& b) { return a.at < b.at; });
     if (earliest == timers_.end()) {
         return std::nullopt;
     }
@@ -27,7 +27,8 @@ std::vector<TimerSchedule::Due> TimerSchedule::dueBy(Milliseconds now) const {
     std::copy_if(timers_.begin(), timers_.end(), std::back_inserter(due),
                  [now](const Due& t) { return t.at <= now; });
     // stable: timers_ is in scene order, which decides among ticks due at the same moment
-    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Due& a, const Due& b) { return a.at < b.at; });
     return due;
 }
 

@@ -42,9 +42,9 @@ public:
     // Moves the virtual clock on, delivering every tick that falls due on the way, in order.
     void advance(Milliseconds milliseconds);
 
-    void pressAt(float x, float y);       // twips, client area
-    void pressOn(std::string_view name);  // at the middle of the element's rectangle
-    void click(std::string_view name);    // as a push button reports a click
+    void pressAt(float x, float y);      // twips, client area
+    void pressOn(std::string_view name); // at the middle of the element's rectangle
+    void click(std::string_view name);   // as a push button reports a click
 
     // Random numbers handed out before the seeded generator takes over.
     void scriptRandom(std::initializer_list<float> values);

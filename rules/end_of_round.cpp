@@ -1,0 +1,55 @@
+#include "rules/end_of_round.h"
+
+#include <string>
+#include <string_view>
+
+#include "scene/names.h"
+#include "toolkit/game.h"
+#include "toolkit/runtime.h"
+
+namespace zappling {
+
+namespace {
+
+using namespace names;
+
+constexpr char LineBreak = '\r'; // a message box starts a new line at character 13
+constexpr std::string_view Congratulation = "Herzlichen Glückwunsch, Sie haben es geschafft.";
+constexpr std::string_view ScoreLead = "Ihre Highscore beträgt 10-";
+constexpr std::string_view PlayAgain = "Wollen Sie noch ein Spiel?";
+constexpr std::string_view Title = "Congratulations";
+
+std::string prompt(std::string_view missText, double score) {
+    std::string text(Congratulation);
+    text += LineBreak;
+    text += ScoreLead;
+    text += missText;
+    text += " = ";
+    text += SignedNumberText(score);
+    text += LineBreak;
+    text += PlayAgain;
+    return text;
+}
+
+} // namespace
+
+void GameOver(Game& game) {
+    const std::string missText = game.form.text(E_Missed);
+    const std::string missCount = game.form.text(E_Missed);
+    const std::string killCount = game.form.text(E_Killed);
+    const double kills = TextToNumber(killCount);
+    const double misses = TextToNumber(missCount);
+    const double score = Checked(kills - misses);
+
+    if (game.MessageBox(prompt(missText, score), Buttons::YesNo, Title) == Answer::No) {
+        game.EndProgram();
+    }
+    // Whatever ticks did while the dialog was open, the next round starts from a clear field.
+    for (std::string_view picture : {Bild1, Bild2, Bild3, Killed}) {
+        game.form.setVisible(picture, false);
+    }
+    game.form.setText(E_Killed, NumberToText(0));
+    game.form.setText(E_Missed, NumberToText(0));
+}
+
+} // namespace zappling

@@ -1,0 +1,68 @@
+#include "rules/shooting.h"
+
+#include <string_view>
+
+#include "rules/counting.h"
+#include "rules/end_of_round.h"
+#include "scene/names.h"
+#include "toolkit/game.h"
+#include "toolkit/runtime.h"
+
+namespace zappling {
+
+namespace {
+
+using namespace names;
+
+// The ammunition is the width of the bar S_Bullets, in twips.
+constexpr float EmptyGun = 50.0f; // a shot is fired only while the bar is wider than this
+constexpr float ShotCost = 100.0f;
+constexpr float ReloadLimit = 1000.0f; // a bar narrower than this gets a reload step added
+constexpr float ReloadStep = 1000.0f;
+constexpr float FullBar = 2000.0f; // what a reload gives a bar of ReloadLimit or more
+
+constexpr std::string_view KillsPerRound = "10";
+
+// Takes one shot's ammunition; false when the gun is empty and nothing happens.
+bool fireShot(Game& game) {
+    const float ammunition = game.form.width(S_Bullets);
+    if (!(ammunition > EmptyGun)) {
+        return false;
+    }
+    game.form.setWidth(S_Bullets, Checked(ammunition - ShotCost));
+    return true;
+}
+
+// The marker takes the dead bird's place; the bird's timer is left alone, so the bird comes
+// back at the end of the second in which it came up.
+void shootBird(Game& game, std::string_view bird) {
+    if (!fireShot(game)) {
+        return;
+    }
+    game.form.setVisible(bird, false);
+    game.form.setLeft(Killed, game.form.left(bird));
+    game.form.setTop(Killed, game.form.top(bird));
+    game.form.setVisible(Killed, true);
+    addOneTo(game.form, E_Killed);
+    if (game.form.text(E_Killed) == KillsPerRound) {
+        GameOver(game);
+    }
+}
+
+} // namespace
+
+void B_Reload_Click(Game& game) {
+    const float ammunition = game.form.width(S_Bullets);
+    game.form.setWidth(S_Bullets,
+                       ammunition < ReloadLimit ? Checked(ammunition + ReloadStep) : FullBar);
+}
+
+void Bild1_Click(Game& game) { shootBird(game, Bild1); }
+void Bild2_Click(Game& game) { shootBird(game, Bild2); }
+void Bild3_Click(Game& game) { shootBird(game, Bild3); }
+
+// A shot at the field or at the marker is wasted: it costs ammunition and counts nowhere.
+void Form_Click(Game& game) { fireShot(game); }
+void Killed_Click(Game& game) { fireShot(game); }
+
+} // namespace zappling

@@ -1,0 +1,187 @@
+#!/usr/bin/python3
+"""Draws the two pictures of the game: the bird and the marker (the bird crossed out).
+
+Run it from anywhere with Debian's python3 and python3-pil; it writes bird.gif and marker.gif
+beside itself. Both are 92 x 144 pixels, share one palette of 256 colours, have an opaque
+white background and no transparent colour. The marker differs from the bird only in the red
+cross, which together covers columns 3 to 90 and rows 4 to 138.
+"""
+import math
+import os
+
+from PIL import Image, ImageDraw
+
+WIDTH, HEIGHT = 92, 144
+SCALE = 4  # drawn four times as large, then scaled down for smooth edges
+
+WHITE = (255, 255, 255)
+CROSS_RED = (0xCE, 0x0D, 0x13)
+CROSS_BOX = (3, 4, 90, 138)  # first and last column, first and last row
+CROSS_HALF_WIDTH = 2.6  # pixels either side of each stroke's middle line
+
+OUTLINE = (20, 33, 61)
+BLUE = (47, 111, 208)
+BLUE_DARK = (26, 62, 140)
+BLUE_LIGHT = (120, 180, 245)
+BELLY = (244, 163, 64)
+BELLY_LIGHT = (255, 214, 150)
+BEAK = (242, 176, 30)
+BEAK_DARK = (196, 120, 18)
+LEG = (190, 110, 40)
+
+
+def scaled(points):
+    return [(x * SCALE, y * SCALE) for x, y in points]
+
+
+def box(cx, cy, rx, ry):
+    return [(cx - rx) * SCALE, (cy - ry) * SCALE, (cx + rx) * SCALE, (cy + ry) * SCALE]
+
+
+def mix(a, b, t):
+    t = max(0.0, min(1.0, t))
+    return tuple(round(a[i] + (b[i] - a[i]) * t) for i in range(3))
+
+
+def shaded_fill(canvas, mask, dark, light, light_at, reach):
+    """Fills the mask with a colour that runs from light (at light_at) to dark (reach away)."""
+    lx, ly = light_at[0] * SCALE, light_at[1] * SCALE
+    fill = Image.new("RGB", canvas.size)
+    pixels = fill.load()
+    left, top, right, bottom = mask.getbbox()
+    for y in range(top, bottom):
+        for x in range(left, right):
+            distance = math.hypot(x - lx, y - ly) / (reach * SCALE)
+            pixels[x, y] = mix(light, dark, distance)
+    canvas.paste(fill, (0, 0), mask)
+
+
+def shape_mask(size, draw_shape):
+    mask = Image.new("L", size, 0)
+    draw_shape(ImageDraw.Draw(mask))
+    return mask
+
+
+def outlined(canvas, draw_shape, dark, light, light_at, reach):
+    """A shape with a dark outline around a shaded inside."""
+    outline = shape_mask(canvas.size, lambda d: draw_shape(d, 255, 0))
+    inside = shape_mask(canvas.size, lambda d: draw_shape(d, 255, -1.6 * SCALE))
+    canvas.paste(OUTLINE, (0, 0), outline)
+    shaded_fill(canvas, inside, dark, light, light_at, reach)
+
+
+def ellipse(cx, cy, rx, ry):
+    return lambda d, fill, grow: d.ellipse(
+        [v + (-grow if i < 2 else grow) for i, v in enumerate(box(cx, cy, rx, ry))], fill=fill)
+
+
+def polygon(points):
+    def draw(d, fill, grow):
+        if grow:  # polygons get their outline from a wider stroke of the same path
+            d.polygon(scaled(points), fill=fill)
+        else:
+            d.polygon(scaled(points), fill=fill)
+            d.line(scaled(points + points[:1]), fill=fill, width=int(3.2 * SCALE), joint="curve")
+    return draw
+
+
+def draw_bird():
+    canvas = Image.new("RGB", (WIDTH * SCALE, HEIGHT * SCALE), WHITE)
+    draw = ImageDraw.Draw(canvas)
+
+    # legs and toes, behind the body
+    for hip, foot in (((40, 110), (37, 135)), ((52, 110), (53, 135))):
+        draw.line(scaled([hip, foot]), fill=OUTLINE, width=int(4.2 * SCALE))
+        draw.line(scaled([hip, foot]), fill=LEG, width=int(2.2 * SCALE))
+        for toe in ((-7, 3), (7, 3), (0, 5)):
+            end = (foot[0] + toe[0], foot[1] + toe[1])
+            draw.line(scaled([foot, end]), fill=OUTLINE, width=int(3.4 * SCALE))
+            draw.line(scaled([foot, end]), fill=LEG, width=int(1.6 * SCALE))
+
+    # tail feathers, fanned out behind
+    outlined(canvas, polygon([(28, 88), (6, 126), (16, 132), (26, 122), (30, 133), (42, 100)]),
+             BLUE_DARK, BLUE, (30, 95), 40)
+
+    # body, belly and wing
+    outlined(canvas, ellipse(46, 80, 28, 34), BLUE_DARK, BLUE_LIGHT, (56, 58), 60)
+    outlined(canvas, ellipse(57, 90, 15, 22), BELLY, BELLY_LIGHT, (60, 80), 26)
+    outlined(canvas, ellipse(36, 80, 16, 25), BLUE_DARK, BLUE, (38, 66), 40)
+    for offset in (0, 7, 14):  # the wing's feathers
+        draw.arc(box(36, 86 + offset, 12, 9), 20, 160, fill=OUTLINE, width=int(1.2 * SCALE))
+
+    # head with a small crest
+    outlined(canvas, polygon([(46, 20), (42, 6), (52, 16), (54, 4), (60, 17)]),
+             BLUE_DARK, BLUE, (50, 10), 16)
+    outlined(canvas, ellipse(54, 34, 19, 19), BLUE_DARK, BLUE_LIGHT, (60, 24), 34)
+
+    # beak: upper and lower half
+    outlined(canvas, polygon([(70, 29), (88, 36), (71, 37)]), BEAK_DARK, BEAK, (74, 31), 18)
+    outlined(canvas, polygon([(71, 37), (86, 37), (71, 43)]), BEAK_DARK, BEAK, (74, 39), 20)
+
+    # eye: white, pupil, glint
+    draw.ellipse(box(61, 30, 6, 6), fill=OUTLINE)
+    draw.ellipse(box(61, 30, 4.8, 4.8), fill=WHITE)
+    draw.ellipse(box(62.2, 30.5, 3.2, 3.2), fill=(10, 10, 20))
+    draw.ellipse(box(63.4, 28.8, 1.1, 1.1), fill=WHITE)
+
+    return canvas.resize((WIDTH, HEIGHT), Image.LANCZOS)
+
+
+def palette_for(picture):
+    """White first, the cross red second, then the bird's own colours: 256 in all."""
+    colours = picture.quantize(colors=254, method=Image.Quantize.MEDIANCUT,
+                               dither=Image.Dither.NONE).getpalette()[: 254 * 3]
+    own = [tuple(colours[i:i + 3]) for i in range(0, len(colours), 3)]
+    own += [(0, 0, 0)] * (254 - len(own))
+    return [WHITE, CROSS_RED] + own
+
+
+def indexed(picture, palette):
+    """The picture in the palette: white stays white, nothing of the bird becomes cross red."""
+    nearest = {}
+    result = Image.new("P", picture.size)
+    result.putpalette([c for colour in palette for c in colour])
+    source, target = picture.load(), result.load()
+    for y in range(HEIGHT):
+        for x in range(WIDTH):
+            colour = source[x, y]
+            if colour not in nearest:
+                nearest[colour] = 0 if colour == WHITE else min(
+                    range(2, len(palette)),
+                    key=lambda i: sum((colour[k] - palette[i][k]) ** 2 for k in range(3)))
+            target[x, y] = nearest[colour]
+    return result
+
+
+def on_cross(x, y):
+    first_column, first_row, last_column, last_row = CROSS_BOX
+    if not (first_column <= x <= last_column and first_row <= y <= last_row):
+        return False
+    dx, dy = last_column - first_column, last_row - first_row
+    length = math.hypot(dx, dy)
+    # distance from each stroke: top-left to bottom-right, and top-right to bottom-left
+    down = abs(dy * (x - first_column) - dx * (y - first_row)) / length
+    up = abs(dy * (last_column - x) - dx * (y - first_row)) / length
+    return min(down, up) <= CROSS_HALF_WIDTH
+
+
+def crossed_out(bird):
+    marker = bird.copy()
+    pixels = marker.load()
+    for y in range(HEIGHT):
+        for x in range(WIDTH):
+            if on_cross(x, y):
+                pixels[x, y] = 1  # CROSS_RED
+    return marker
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    picture = draw_bird()
+    bird = indexed(picture, palette_for(picture))
+    bird.save(os.path.join(here, "bird.gif"), optimize=False)
+    crossed_out(bird).save(os.path.join(here, "marker.gif"), optimize=False)
+
+
+if __name__ == "__main__":
+    main()

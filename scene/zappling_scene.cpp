@@ -1,0 +1,72 @@
+#include "scene/zappling_scene.h"
+
+#include <array>
+
+#include "rules/bird_cycle.h"
+#include "rules/shooting.h"
+#include "scene/names.h"
+
+namespace zappling {
+
+namespace {
+
+using namespace names;
+
+constexpr std::string_view BirdPicture = ":/pictures/bird.gif";
+constexpr std::string_view MarkerPicture = ":/pictures/marker.gif";
+constexpr std::uint32_t White = 0xFFFFFF;
+
+// Earlier elements lie in front of later ones.
+// clang-format off
+constexpr std::array<ElementDefinition, 15> elements{{
+    {.kind = Kind::Button, .name = B_Reload, .left = 2160, .top = 480, .width = 2295, .height = 375, .text = "Load Gun", .tabIndex = 4},
+    {.kind = Kind::TextBox, .name = E_Missed, .left = 840, .top = 480, .width = 615, .height = 285, .text = "0", .tabIndex = 3},
+    {.kind = Kind::TextBox, .name = E_Killed, .left = 840, .top = 120, .width = 615, .height = 285, .text = "0", .tabIndex = 2},
+    {.kind = Kind::Timer, .name = Timer1, .interval = 10000},
+    {.kind = Kind::Timer, .name = Ti_Bild3, .interval = 5500},
+    {.kind = Kind::Timer, .name = Ti_Bild2, .interval = 3500},
+    {.kind = Kind::Timer, .name = Ti_Bild1, .interval = 1500},
+    // Ten shots of 100 twips, with 5 to spare: after ten shots a sliver of the bar is left.
+    {.kind = Kind::Shape, .name = S_Bullets, .left = 2280, .top = 120, .width = 1005, .height = 255, .filled = true},
+    {.kind = Kind::Shape, .name = Shape1, .left = 2200, .top = 80, .width = 2200, .height = 350},
+    {.kind = Kind::Label, .name = Label2, .left = 120, .top = 480, .width = 540, .height = 195, .text = "Missed:", .tabIndex = 1},
+    {.kind = Kind::Label, .name = Label1, .left = 120, .top = 120, .width = 420, .height = 195, .text = "Killed:", .tabIndex = 0},
+    {.kind = Kind::Image, .name = Bild3, .left = 7440, .top = 3600, .width = 1380, .height = 2160, .visible = false, .picture = BirdPicture},
+    {.kind = Kind::Image, .name = Bild1, .left = 3840, .top = 3600, .width = 1380, .height = 2160, .visible = false, .picture = BirdPicture},
+    {.kind = Kind::Image, .name = Killed, .left = 7440, .top = 0, .width = 1380, .height = 2160, .visible = false, .picture = MarkerPicture},
+    {.kind = Kind::Image, .name = Bild2, .left = 5640, .top = 3600, .width = 1380, .height = 2160, .visible = false, .picture = BirdPicture},
+}};
+// clang-format on
+
+constexpr SceneDefinition scene{
+    .window = {.kind = Kind::Form,
+               .name = F_Zappling,
+               .width = 9075,
+               .height = 6390,
+               .text = "Zappling",
+               .picture = BirdPicture},
+    .windowEventSource = Form,
+    .background = White,
+    .elements = elements,
+};
+
+constexpr std::array<Route, 10> routes{{
+    {Form, Event::Click, "Form_Click", Form_Click},
+    {B_Reload, Event::Click, "B_Reload_Click", B_Reload_Click},
+    {Bild1, Event::Click, "Bild1_Click", Bild1_Click},
+    {Bild2, Event::Click, "Bild2_Click", Bild2_Click},
+    {Bild3, Event::Click, "Bild3_Click", Bild3_Click},
+    {Killed, Event::Click, "Killed_Click", Killed_Click},
+    {Ti_Bild1, Event::Timer, "Ti_Bild1_Timer", Ti_Bild1_Timer},
+    {Ti_Bild2, Event::Timer, "Ti_Bild2_Timer", Ti_Bild2_Timer},
+    {Ti_Bild3, Event::Timer, "Ti_Bild3_Timer", Ti_Bild3_Timer},
+    {Timer1, Event::Timer, "Timer1_Timer", Timer1_Timer},
+}};
+
+} // namespace
+
+const SceneDefinition& zapplingScene() { return scene; }
+
+std::span<const Route> zapplingRoutes() { return routes; }
+
+} // namespace zappling

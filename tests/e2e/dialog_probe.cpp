@@ -1,0 +1,43 @@
+// A window whose every press opens the game's Yes/No dialog, saying on standard output when it
+// asks and when the dialog came back: lets a test press and close the window meanwhile.
+#include <QApplication>
+
+#include <array>
+#include <cstdio>
+
+#include "toolkit/game.h"
+#include "toolkit/qt/qt_binding.h"
+
+using namespace zappling;
+
+namespace {
+
+constexpr SceneDefinition probe{
+    .window = {.kind = Kind::Form,
+               .name = "Probe",
+               .width = 4500,
+               .height = 3000,
+               .text = "Dialog probe"},
+    .windowEventSource = "Form",
+    .background = 0xFFFFFF,
+    .elements = {},
+};
+
+void askAndTell(Game& game) {
+    std::puts("asking");
+    std::fflush(stdout);
+    game.MessageBox("Play on?", Buttons::YesNo, "Question");
+    std::puts("the dialog came back");
+    std::fflush(stdout);
+}
+
+constexpr std::array<Route, 1> routes{{{"Form", Event::Click, "Form_Click", askAndTell}}};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QtBinding window(probe, routes);
+    window.show();
+    return app.exec();
+}

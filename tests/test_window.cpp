@@ -1,0 +1,170 @@
+// The real window, built offscreen: its geometry, its widgets, and real mouse presses.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+
+#include <memory>
+
+#include "scene/zappling_scene.h"
+#include "toolkit/qt/qt_binding.h"
+
+using namespace zappling;
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QtBinding> game;
+
+    QWidget* view(const char* name) { return game->window().view(name); }
+    float ammunition() { return game->scene().element("S_Bullets").width; }
+    QPoint middleOf(const char* name) { return view(name)->geometry().center(); }
+
+private slots:
+    void init() {
+        game = std::make_unique<QtBinding>(zapplingScene(), zapplingRoutes());
+        game->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&game->window()));
+    }
+    void cleanup() { game.reset(); }
+
+    void theWindowHasItsTitleAndFixedClientSize() {
+        QCOMPARE(game->window().windowTitle(), "Zappling");
+        QCOMPARE(game->window().size(), QSize(605, 426));
+        QCOMPARE(game->window().minimumSize(), game->window().maximumSize());
+        QVERIFY(!game->window().windowIcon().isNull());
+        // the outer size, frame included
+        const QRect outer = game->window().frameGeometry();
+        QCOMPARE(game->scene().width("F_Zappling"), outer.width() * 15.f);
+        QCOMPARE(game->scene().height("F_Zappling"), outer.height() * 15.f);
+        QVERIFY(outer.width() >= 605 && outer.height() >= 426);
+    }
+
+    void everyElementSitsAtItsPlaceInPixels_data() {
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("B_Reload") << QRect(144, 32, 153, 25);
+        QTest::newRow("E_Missed") << QRect(56, 32, 41, 19);
+        QTest::newRow("E_Killed") << QRect(56, 8, 41, 19);
+        QTest::newRow("S_Bullets") << QRect(152, 8, 67, 17);
+        QTest::newRow("Shape1") << QRect(QPoint(147, 5), QPoint(292, 28)); // 146.7 to 293.3
+        QTest::newRow("Bild3") << QRect(496, 240, 92, 144);
+        QTest::newRow("Bild1") << QRect(256, 240, 92, 144);
+        QTest::newRow("Killed") << QRect(496, 0, 92, 144);
+        QTest::newRow("Bild2") << QRect(376, 240, 92, 144);
+    }
+    void everyElementSitsAtItsPlaceInPixels() {
+        QFETCH(QRect, expected);
+        QCOMPARE(view(QTest::currentDataTag())->geometry(), expected);
+    }
+
+    void onlyTheCountersTheBarAndItsFrameAndTheButtonShowAtStart() {
+        for (const char* name :
+             {"B_Reload", "E_Missed", "E_Killed", "S_Bullets", "Shape1", "Label1", "Label2"}) {
+            QVERIFY2(view(name)->isVisible(), name);
+        }
+        for (const char* name : {"Bild1", "Bild2", "Bild3", "Killed"}) {
+            QVERIFY2(!view(name)->isVisible(), name);
+        }
+        QCOMPARE(qobject_cast<QLineEdit*>(view("E_Killed"))->text(), "0");
+        QCOMPARE(qobject_cast<QPushButton*>(view("B_Reload"))->text(), "Load Gun");
+    }
+
+    void everyCaptionAndCountIsLegibleAndClearOfItsNeighbour() {
+        for (const char* name : {"Label1", "Label2"}) {
+            auto* label = qobject_cast<QLabel*>(view(name));
+            const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(label->width() >= textWidth, name);
+            QVERIFY2(label->height() >= label->fontMetrics().ascent(), name);
+            QVERIFY2(label->geometry().right() < view("E_Killed")->x() - 1, name);
+        }
+        for (const char* name : {"E_Killed", "E_Missed"}) {
+            auto* box = qobject_cast<QLineEdit*>(view(name));
+            const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+            const int room = box->width() - 2 * frame - 4; // Qt keeps 2 px either side of text
+            QVERIFY2(box->fontMetrics().horizontalAdvance("888") <= room, name);
+            QVERIFY2(box->fontMetrics().height() <= box->height() - 2 * frame, name);
+        }
+        auto* button = qobject_cast<QPushButton*>(view("B_Reload"));
+        QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) < button->width());
+    }
+
+    void theCountersAreReadOnlyButTakeTheFocusInTabOrder() {
+        for (const char* name : {"E_Killed", "E_Missed"}) {
+            QVERIFY(qobject_cast<QLineEdit*>(view(name))->isReadOnly());
+        }
+        QCOMPARE(view("Label1")->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(view("E_Killed")->nextInFocusChain(), view("E_Missed"));
+        QCOMPARE(view("E_Missed")->nextInFocusChain(), view("B_Reload"));
+    }
+
+    void aWrittenPropertyShowsAtOnce() {
+        game->scene().setWidth("S_Bullets", 2000.f);
+        QCOMPARE(view("S_Bullets")->width(), 133);
+        game->scene().setText("E_Missed", "12");
+        QCOMPARE(qobject_cast<QLineEdit*>(view("E_Missed"))->text(), "12");
+        game->scene().setLeft("Bild1", 150.f);
+        game->scene().setTop("Bild1", 300.f);
+        game->scene().setVisible("Bild1", true);
+        QCOMPARE(view("Bild1")->geometry(), QRect(10, 20, 92, 144));
+        QVERIFY(view("Bild1")->isVisible());
+    }
+
+    void aLeftPressOnTheFieldIsAShotAndOtherButtonsAreNot() {
+        QTest::mousePress(&game->window(), Qt::RightButton, {}, QPoint(400, 100));
+        QTest::mousePress(&game->window(), Qt::MiddleButton, {}, QPoint(400, 100));
+        QCOMPARE(ammunition(), 1005.f);
+        QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(400, 100));
+        QCOMPARE(ammunition(), 905.f);
+    }
+
+    void bothPressesOfADoubleClickAreShots() {
+        // As X11 delivers a double click: a press, and for the second press a double click.
+        QTest::mouseClick(&game->window(), Qt::LeftButton, {}, QPoint(400, 100));
+        QTest::mouseDClick(&game->window(), Qt::LeftButton, {}, QPoint(400, 100));
+        QCOMPARE(ammunition(), 805.f);
+    }
+
+    void aPressOnABirdShootsIt() {
+        game->scene().setLeft("Bild2", 3000.f);
+        game->scene().setTop("Bild2", 3000.f);
+        game->scene().setVisible("Bild2", true);
+        QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(200, 200)); // its corner
+        QVERIFY(!view("Bild2")->isVisible());
+        QVERIFY(view("Killed")->isVisible());
+        QCOMPARE(view("Killed")->pos(), QPoint(200, 200));
+        QCOMPARE(qobject_cast<QLineEdit*>(view("E_Killed"))->text(), "1");
+    }
+
+    void labelsAndCountersTakeNoShot() {
+        QTest::mousePress(&game->window(), Qt::LeftButton, {}, middleOf("Label1"));
+        QTest::mouseClick(view("E_Killed"), Qt::LeftButton);
+        QTest::mouseClick(view("E_Missed"), Qt::LeftButton);
+        QCOMPARE(ammunition(), 1005.f);
+    }
+
+    void loadGunReloadsByMouseSpaceAndEnter() {
+        QTest::mouseClick(view("B_Reload"), Qt::LeftButton);
+        QCOMPARE(ammunition(), 2000.f);
+        game->scene().setWidth("S_Bullets", 5.f);
+        view("B_Reload")->setFocus();
+        QTest::keyClick(view("B_Reload"), Qt::Key_Space);
+        QCOMPARE(ammunition(), 1005.f);
+        QTest::keyClick(view("B_Reload"), Qt::Key_Return);
+        QCOMPARE(ammunition(), 2000.f);
+    }
+
+    void theButtonTakesThePressOverABird() {
+        game->scene().setLeft("Bild1", 2000.f);
+        game->scene().setTop("Bild1", 0.f);
+        game->scene().setVisible("Bild1", true);
+        QTest::mouseClick(&game->window(), Qt::LeftButton, {}, middleOf("B_Reload"));
+        QVERIFY(view("Bild1")->isVisible());
+        QCOMPARE(ammunition(), 2000.f);
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "test_window.moc"

@@ -1,0 +1,113 @@
+#include "toolkit/qt/qt_binding.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+
+#include "toolkit/qt/twips.h"
+
+namespace zappling {
+
+namespace {
+
+QElapsedTimer startedClock() {
+    QElapsedTimer clock;
+    clock.start();
+    return clock;
+}
+
+// A message box starts a new line at character 13; a Qt label at character 10.
+QString dialogText(std::string_view prompt) {
+    return QString::fromUtf8(prompt.data(), static_cast<qsizetype>(prompt.size()))
+        .replace(QChar('\r'), QChar('\n'));
+}
+
+bool isInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QtBinding::QtBinding(const SceneDefinition& definition, std::span<const Route> routes)
+    : clock_(startedClock()), dispatcher_(definition, routes, *this, random_, 0),
+      window_(dispatcher_) {
+    ticks_.setSingleShot(true);
+    ticks_.setTimerType(Qt::PreciseTimer);
+    connect(&ticks_, &QTimer::timeout, this, &QtBinding::deliverDueTicks);
+    armForNextTick();
+}
+
+float QtBinding::outerWidth() const { return toTwips(window_.frameGeometry().width()); }
+float QtBinding::outerHeight() const { return toTwips(window_.frameGeometry().height()); }
+
+void QtBinding::changed(const Element& element, Property property) {
+    window_.show(element, property);
+}
+
+Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view title) {
+    QMessageBox box(QMessageBox::NoIcon,
+                    QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
+                    dialogText(prompt), QMessageBox::Yes | QMessageBox::No, &window_);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    // Escape and the dialog's close button play on: only an explicit No ends the game.
+    box.setEscapeButton(QMessageBox::Yes);
+
+    // Modal by hand: Qt's own modality would also hold back the window's close button, and
+    // closing the window must end the game at any time.
+    box.setWindowModality(Qt::NonModal);
+    QEventLoop answered;
+    connect(&box, &QMessageBox::finished, &answered, &QEventLoop::quit);
+    dialogOpen_ = true;
+    qApp->installEventFilter(this);
+    box.show();
+    answered.exec(QEventLoop::DialogExec);
+    qApp->removeEventFilter(this);
+    dialogOpen_ = false;
+    return box.clickedButton() == box.button(QMessageBox::No) ? Answer::No : Answer::Yes;
+}
+
+void QtBinding::endProgram() { std::_Exit(EXIT_SUCCESS); }
+
+void QtBinding::reportError(std::string_view handler, std::string_view failure) {
+    std::fprintf(stderr, "zappling: %.*s: %.*s\n", static_cast<int>(handler.size()), handler.data(),
+                 static_cast<int>(failure.size()), failure.data());
+}
+
+// Watches every event of the application while the dialog is open.
+bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Close) {
+        endProgram(); // the round's reset must not run after the window is gone
+    }
+    // While the dialog waits, the window takes no shot and no key.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const bool inWindow = widget && (widget == &window_ || window_.isAncestorOf(widget));
+    return inWindow && isInput(event->type());
+}
+
+void QtBinding::deliverDueTicks() {
+    dispatcher_.deliverDueTicks(clock_.elapsed());
+    armForNextTick();
+}
+
+void QtBinding::armForNextTick() {
+    if (const auto due = dispatcher_.nextTickDue()) {
+        ticks_.start(static_cast<int>(std::max<Milliseconds>(0, *due - clock_.elapsed())));
+    }
+}
+
+} // namespace zappling

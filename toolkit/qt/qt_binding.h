@@ -1,0 +1,48 @@
+#pragma once
+
+#include <span>
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include "toolkit/binding.h"
+#include "toolkit/dispatcher.h"
+#include "toolkit/qt/form_window.h"
+#include "toolkit/random.h"
+
+namespace zappling {
+
+// The game on a real display: builds the scene, its window, and drives the timers from a
+// monotonic clock with one precise Qt timer armed for the next tick due.
+class QtBinding final : public QObject, public Binding {
+public:
+    QtBinding(const SceneDefinition& definition, std::span<const Route> routes);
+
+    void show() { window_.show(); }
+    FormWindow& window() { return window_; }
+    Scene& scene() { return dispatcher_.scene(); }
+
+    float outerWidth() const override;
+    float outerHeight() const override;
+    void changed(const Element& element, Property property) override;
+    Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;
+    [[noreturn]] void endProgram() override;
+    void reportError(std::string_view handler, std::string_view failure) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void deliverDueTicks();
+    void armForNextTick();
+
+    EntropyRandom random_;
+    QElapsedTimer clock_; // started when the scene is built: the timers' zero
+    Dispatcher dispatcher_;
+    FormWindow window_;
+    QTimer ticks_;
+    bool dialogOpen_ = false;
+};
+
+} // namespace zappling
