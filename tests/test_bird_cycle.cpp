@@ -99,11 +99,10 @@ private slots:
         QTest::addColumn<float>("left");
         QTest::addColumn<float>("top");
         QTest::newRow("the corner") << OuterWidth << OuterHeight << 0.f << 0.f << 0.f << 0.f;
-        QTest::newRow("the middle") << OuterWidth << OuterHeight << 0.5f << 0.5f << 3907.5f
-                                    << 2317.5f;
+        QTest::newRow("the middle")
+            << OuterWidth << OuterHeight << 0.5f << 0.5f << 3907.5f << 2317.5f;
         QTest::newRow("the far end, past the client area")
-            << OuterWidth << OuterHeight << 0.999f << 0.999f << 0.999f * 7815.f
-            << 0.999f * 4635.f;
+            << OuterWidth << OuterHeight << 0.999f << 0.999f << 0.999f * 7815.f << 0.999f * 4635.f;
         QTest::newRow("a window narrower than the bird")
             << 1000.f << 1500.f << 0.5f << 0.25f << -190.f << -165.f;
     }
@@ -129,10 +128,14 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("fails");
-        QTest::newRow("9") << "9" << "10" << false;
-        QTest::newRow("10 ends nothing") << "10" << "11" << false;
-        QTest::newRow("letters") << "abc" << "abc" << true;
-        QTest::newRow("empty") << "" << "" << true;
+        QTest::newRow("9") << "9"
+                           << "10" << false;
+        QTest::newRow("10 ends nothing") << "10"
+                                         << "11" << false;
+        QTest::newRow("letters") << "abc"
+                                 << "abc" << true;
+        QTest::newRow("empty") << ""
+                               << "" << true;
     }
     void aMissAddsOneToTheMissCount() {
         QFETCH(QString, before);

@@ -3,16 +3,21 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include "scene/zappling_scene.h"
 #include "toolkit/qt/qt_binding.h"
 
 using namespace zappling;
+
+Q_DECLARE_METATYPE(std::function<void(QMessageBox&)>)
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -22,6 +27,17 @@ class WindowTest : public QObject {
     QWidget* view(const char* name) { return game->window().view(name); }
     float ammunition() { return game->scene().element("S_Bullets").width; }
     QPoint middleOf(const char* name) { return view(name)->geometry().center(); }
+
+    // Runs `act` on the dialog once it is open. Should a check in `act` fail, the dialog is
+    // closed all the same, so that the test ends instead of waiting for an answer.
+    void whenTheDialogOpens(std::function<void(QMessageBox&)> act) {
+        QTimer::singleShot(0, this, [this, act] {
+            auto* box = game->window().findChild<QMessageBox*>();
+            QVERIFY(box && box->isVisible());
+            const auto answerAnyway = qScopeGuard([box] { box->close(); });
+            act(*box);
+        });
+    }
 
 private slots:
     void init() {
@@ -154,6 +170,55 @@ private slots:
         QCOMPARE(ammunition(), 1005.f);
         QTest::keyClick(view("B_Reload"), Qt::Key_Return);
         QCOMPARE(ammunition(), 2000.f);
+    }
+
+    void theDialogAsksPlainlyWithYesAsDefault_data() {
+        using Act = std::function<void(QMessageBox&)>;
+        QTest::addColumn<Act>("answer");
+        QTest::addColumn<Answer>("expected");
+        QTest::newRow("No") << Act([](QMessageBox& b) { b.button(QMessageBox::No)->click(); })
+                            << Answer::No;
+        QTest::newRow("Yes") << Act([](QMessageBox& b) { b.button(QMessageBox::Yes)->click(); })
+                             << Answer::Yes;
+        QTest::newRow("Return") << Act([](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Return); })
+                                << Answer::Yes;
+        QTest::newRow("Escape") << Act([](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); })
+                                << Answer::Yes;
+        QTest::newRow("closed") << Act([](QMessageBox& b) { b.close(); }) << Answer::Yes;
+    }
+    void theDialogAsksPlainlyWithYesAsDefault() {
+        QFETCH(std::function<void(QMessageBox&)>, answer);
+        QFETCH(Answer, expected);
+        whenTheDialogOpens([&](QMessageBox& box) {
+            QCOMPARE(box.windowTitle(), "Congratulations");
+            QCOMPARE(box.text(), "first line\nsecond line\nthird line");
+            QCOMPARE(box.icon(), QMessageBox::NoIcon);
+            QCOMPARE(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(box.defaultButton(), box.button(QMessageBox::Yes));
+            answer(box);
+        });
+        QCOMPARE(game->messageBox("first line\rsecond line\rthird line", Buttons::YesNo,
+                                  "Congratulations"),
+                 expected);
+    }
+
+    void theTenthKillAsksAndYesPlaysOn() {
+        game->scene().setText("E_Killed", "9");
+        game->scene().setLeft("Bild3", 3000.f);
+        game->scene().setTop("Bild3", 3000.f);
+        game->scene().setVisible("Bild3", true);
+        bool markerUp = false;
+        whenTheDialogOpens([&](QMessageBox& box) {
+            markerUp = view("Killed")->isVisible();
+            QVERIFY(box.text().contains("Ihre Highscore beträgt 10-0 =  10"));
+            QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(400, 100));
+            box.button(QMessageBox::Yes)->click();
+        });
+        QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(220, 220));
+        QVERIFY(markerUp);
+        QVERIFY(!view("Killed")->isVisible());
+        QCOMPARE(qobject_cast<QLineEdit*>(view("E_Killed"))->text(), "0");
+        QCOMPARE(ammunition(), 905.f); // the press behind the open dialog fired no shot
     }
 
     void theButtonTakesThePressOverABird() {

@@ -1,5 +1,6 @@
 // A window whose every press opens the game's Yes/No dialog, saying on standard output when it
-// asks and when the dialog came back: lets a test press and close the window meanwhile.
+// asks and when the dialog came back; No ends the program as the game's No does. Lets a test
+// answer the real dialog, or press and close the window while it is open.
 #include <QApplication>
 
 #include <array>
@@ -26,7 +27,9 @@ constexpr SceneDefinition probe{
 void askAndTell(Game& game) {
     std::puts("asking");
     std::fflush(stdout);
-    game.MessageBox("Play on?", Buttons::YesNo, "Question");
+    if (game.MessageBox("Play on?", Buttons::YesNo, "Question") == Answer::No) {
+        game.EndProgram();
+    }
     std::puts("the dialog came back");
     std::fflush(stdout);
 }

@@ -1,5 +1,8 @@
 #include "toolkit/headless/headless.h"
 
+#include <algorithm>
+
+#include "toolkit/failure.h"
 #include "toolkit/random.h"
 
 namespace zappling {
@@ -55,6 +58,17 @@ void Headless::scriptAnswers(std::initializer_list<Answer> answers) {
 void Headless::setOuterSize(float width, float height) {
     outerWidth_ = width;
     outerHeight_ = height;
+}
+
+void Headless::failOnWrite(std::string_view name, Property property) {
+    failingWrites_.emplace_back(std::string(name), property);
+}
+
+void Headless::changed(const Element& element, Property property) {
+    const auto failing = std::pair(std::string(element.name()), property);
+    if (std::find(failingWrites_.begin(), failingWrites_.end(), failing) != failingWrites_.end()) {
+        throw Failure(failing.first + " cannot be shown");
+    }
 }
 
 Answer Headless::messageBox(std::string_view prompt, Buttons buttons, std::string_view title) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "toolkit/binding.h"
@@ -56,6 +57,10 @@ public:
 
     void setOuterSize(float width, float height);
 
+    // From now on, writing this property fails just after the value is stored, as a display
+    // that cannot show it would: for tests of what a handler leaves behind when it fails.
+    void failOnWrite(std::string_view name, Property property);
+
     const std::vector<Dialog>& dialogs() const { return dialogs_; }
     const std::vector<std::string>& errors() const { return errors_; }
     bool ended() const { return ended_; }
@@ -63,7 +68,7 @@ public:
     // Binding
     float outerWidth() const override { return outerWidth_; }
     float outerHeight() const override { return outerHeight_; }
-    void changed(const Element&, Property) override {}
+    void changed(const Element& element, Property property) override;
     Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;
     [[noreturn]] void endProgram() override;
     void reportError(std::string_view handler, std::string_view failure) override;
@@ -80,6 +85,7 @@ private:
     WhileDialogOpen whileDialogOpen_;
     std::vector<Dialog> dialogs_;
     std::vector<std::string> errors_;
+    std::vector<std::pair<std::string, Property>> failingWrites_;
     float outerWidth_;
     float outerHeight_;
     Milliseconds now_ = 0;
