@@ -5,6 +5,11 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // So the desktop matches the window to its entry and icon.
+    QApplication::setApplicationName("zappling");
+    QApplication::setApplicationVersion(ZAPPLING_VERSION);
+    QApplication::setDesktopFileName(ZAPPLING_APP_ID);
+
     zappling::QtBinding game(zappling::zapplingScene(), zappling::zapplingRoutes());
     game.show();
     return app.exec();

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""Draws the two pictures of the game: the bird and the marker (the bird crossed out).
+"""Draws the two pictures of the game, the bird and the marker (the bird crossed out), and the
+bird as the desktop icon.
 
-Run it from anywhere with Debian's python3 and python3-pil; it writes bird.gif and marker.gif
-beside itself. Both are 92 x 144 pixels, share one palette of 256 colours, have an opaque
-white background and no transparent colour. The marker differs from the bird only in the red
-cross, which together covers columns 3 to 90 and rows 4 to 138.
+Run it from anywhere with Debian's python3 and python3-pil. It writes bird.gif and marker.gif
+beside itself: both 92 x 144 pixels, sharing one palette of 256 colours, with an opaque white
+background and no transparent colour; the marker differs from the bird only in the red cross,
+which together covers columns 3 to 90 and rows 4 to 138. It writes the icon, square and with a
+transparent background, into data/icons/hicolor/<size>x<size>/apps/ at the sizes below.
 """
 import math
 import os
@@ -13,6 +15,9 @@ from PIL import Image, ImageDraw
 
 WIDTH, HEIGHT = 92, 144
 SCALE = 4  # drawn four times as large, then scaled down for smooth edges
+
+APP_ID = "org.zappling.Zappling"
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 WHITE = (255, 255, 255)
 CROSS_RED = (0xCE, 0x0D, 0x13)
@@ -85,8 +90,9 @@ def polygon(points):
     return draw
 
 
-def draw_bird():
-    canvas = Image.new("RGB", (WIDTH * SCALE, HEIGHT * SCALE), WHITE)
+def draw_bird(background):
+    """The bird, four times as large as the game shows it, on the given background."""
+    canvas = Image.new("RGBA", (WIDTH * SCALE, HEIGHT * SCALE), background)
     draw = ImageDraw.Draw(canvas)
 
     # legs and toes, behind the body
@@ -124,7 +130,7 @@ def draw_bird():
     draw.ellipse(box(62.2, 30.5, 3.2, 3.2), fill=(10, 10, 20))
     draw.ellipse(box(63.4, 28.8, 1.1, 1.1), fill=WHITE)
 
-    return canvas.resize((WIDTH, HEIGHT), Image.LANCZOS)
+    return canvas
 
 
 def palette_for(picture):
@@ -175,12 +181,24 @@ def crossed_out(bird):
     return marker
 
 
+def write_icons(top):
+    bird = draw_bird((0, 0, 0, 0))
+    side = bird.height
+    square = Image.new("RGBA", (side, side), (0, 0, 0, 0))
+    square.paste(bird, ((side - bird.width) // 2, 0))
+    for size in ICON_SIZES:
+        folder = os.path.join(top, "data", "icons", "hicolor", f"{size}x{size}", "apps")
+        os.makedirs(folder, exist_ok=True)
+        square.resize((size, size), Image.LANCZOS).save(os.path.join(folder, APP_ID + ".png"))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    picture = draw_bird()
+    picture = draw_bird(WHITE + (255,)).convert("RGB").resize((WIDTH, HEIGHT), Image.LANCZOS)
     bird = indexed(picture, palette_for(picture))
     bird.save(os.path.join(here, "bird.gif"), optimize=False)
     crossed_out(bird).save(os.path.join(here, "marker.gif"), optimize=False)
+    write_icons(os.path.dirname(os.path.dirname(here)))
 
 
 if __name__ == "__main__":
