@@ -42,6 +42,7 @@ public:
 
     // Moves the virtual clock on, delivering every tick that falls due on the way, in order.
     void advance(Milliseconds milliseconds);
+    std::optional<Milliseconds> nextTickDue() const { return dispatcher_.nextTickDue(); }
 
     void pressAt(float x, float y);      // twips, client area
     void pressOn(std::string_view name); // at the middle of the element's rectangle
