@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "scene/zappling_scene.h"
-#include "toolkit/qt/qt_binding.h"
+#include "toolkit/qt/start.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -9,8 +9,5 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("zappling");
     QApplication::setApplicationVersion(ZAPPLING_VERSION);
     QApplication::setDesktopFileName(ZAPPLING_APP_ID);
-
-    zappling::QtBinding game(zappling::zapplingScene(), zappling::zapplingRoutes());
-    game.show();
-    return app.exec();
+    return zappling::Start(zappling::zapplingScene(), zappling::zapplingRoutes());
 }

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "toolkit/game.h"
-#include "toolkit/qt/qt_binding.h"
+#include "toolkit/qt/start.h"
 
 using namespace zappling;
 
@@ -40,7 +40,5 @@ constexpr std::array<Route, 1> routes{{{"Form", Event::Click, "Form_Click", askA
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QtBinding window(probe, routes);
-    window.show();
-    return app.exec();
+    return Start(probe, routes);
 }
