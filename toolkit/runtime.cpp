@@ -21,7 +21,11 @@ bool startsWithDigitOrPoint(std::string_view text) {
     return !text.empty() && ((text.front() >= '0' && text.front() <= '9') || text.front() == '.');
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+    std::string result(1, '"');
+    result.append(text).push_back('"');
+    return result;
+}
 
 std::string shortestText(double x) {
     char buffer[32];

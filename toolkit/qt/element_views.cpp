@@ -1,10 +1,20 @@
 #include "toolkit/qt/element_views.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 
 namespace zappling {
 
-PictureView::PictureView(const QPixmap& picture, QWidget* parent)
+QPixmap sharedPicture(const QString& path) {
+    QPixmap picture;
+    if (!QPixmapCache::find(path, &picture)) {
+        picture.load(path);
+        QPixmapCache::insert(path, picture);
+    }
+    return picture;
+}
+
+PictureView::PictureView(const QString& picture, QWidget* parent)
     : QWidget(parent), picture_(picture) {
     setAttribute(Qt::WA_OpaquePaintEvent);          // the picture covers every pixel
     setAttribute(Qt::WA_TransparentForMouseEvents); // presses are routed by the window
@@ -12,7 +22,7 @@ PictureView::PictureView(const QPixmap& picture, QWidget* parent)
 
 void PictureView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture_);
+    painter.drawPixmap(0, 0, sharedPicture(picture_));
 }
 
 ShapeView::ShapeView(bool filled, QWidget* parent) : QWidget(parent), filled_(filled) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 #include "toolkit/qt/element_views.h"
 #include "toolkit/qt/twips.h"
@@ -32,7 +33,10 @@ FormWindow::FormWindow(Dispatcher& dispatcher) : dispatcher_(dispatcher) {
     const SceneDefinition& definition = scene.definition();
 
     setWindowTitle(qText(definition.window.text));
-    setWindowIcon(QPixmap(qText(definition.window.picture)));
+    // The icon waits until the window has been drawn: decoding it is no part of the first frame.
+    QTimer::singleShot(0, this, [this, icon = qText(definition.window.picture)] {
+        setWindowIcon(sharedPicture(icon));
+    });
     setFixedSize(toPixels(definition.window.width), toPixels(definition.window.height));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -60,7 +64,7 @@ QWidget* FormWindow::createView(const Element& e) {
     QWidget* view = nullptr;
     switch (e.kind()) {
     case Kind::Image:
-        view = new PictureView(QPixmap(qText(e.definition->picture)), this);
+        view = new PictureView(qText(e.definition->picture), this);
         break;
     case Kind::Shape:
         view = new ShapeView(e.definition->filled, this);
