@@ -42,21 +42,26 @@ void pause(double ms) {
 // What must be on screen, in window pixels.
 struct Region {
     int x, y, width, height;
-    enum { AllBlack, SomeDark, SomeBlack } holds;
+    enum { AllBlack, AllWhite, SomeDark, SomeBlack } holds;
 };
 
+// A window that X has mapped but the program has not drawn yet is black: the white field tells
+// a drawn frame from it.
+const Region WhiteField{540, 360, 40, 40, Region::AllWhite};
+
 // Everything the game shows at start: both captions, both counters, the button with its
-// caption, the bar and its frame.
+// caption, the bar and its frame, on the white field.
 const std::vector<Region> WholeGame{
     {8, 8, 28, 13, Region::SomeDark},    {8, 32, 36, 13, Region::SomeDark},
     {56, 8, 41, 19, Region::SomeDark},   {56, 32, 41, 19, Region::SomeDark},
     {190, 38, 60, 14, Region::SomeDark}, {160, 10, 40, 13, Region::AllBlack},
-    {147, 10, 1, 13, Region::SomeBlack},
+    {147, 10, 1, 13, Region::SomeBlack}, WhiteField,
 };
 // Everything the floor shows: its line of text and the bar.
 const std::vector<Region> WholeFloor{
     {8, 8, 28, 13, Region::SomeDark},
     {160, 10, 40, 13, Region::AllBlack},
+    WhiteField,
 };
 
 constexpr int BarTipX = 282, BarTipY = 16; // inside a full bar, outside one a shot shorter
@@ -96,12 +101,13 @@ public:
         if (!image) {
             return false;
         }
-        int black = 0, dark = 0;
+        int black = 0, white = 0, dark = 0;
         for (int y = 0; y < r.height; ++y) {
             for (int x = 0; x < r.width; ++x) {
                 const unsigned long p = XGetPixel(image, x, y);
                 const int sum = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
                 black += p == 0;
+                white += (p & 0xFFFFFF) == 0xFFFFFF;
                 dark += sum < 3 * 128;
             }
         }
@@ -109,6 +115,8 @@ public:
         switch (r.holds) {
         case Region::AllBlack:
             return black == r.width * r.height;
+        case Region::AllWhite:
+            return white == r.width * r.height;
         case Region::SomeDark:
             return dark > 0;
         case Region::SomeBlack:

@@ -28,7 +28,10 @@ void PictureView::paintEvent(QPaintEvent*) {
 ShapeView::ShapeView(bool filled, QWidget* parent) : QWidget(parent), filled_(filled) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (filled) {
+        // All one colour: a bar that shrinks needs no repaint of its own, one that grows only of
+        // the strip it gains.
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_StaticContents);
     }
 }
 
