@@ -42,4 +42,18 @@ void ShapeView::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+template <typename Handling> void PushButtonView::paintedLater(Handling handle) {
+    setUpdatesEnabled(false);
+    handle();
+    setUpdatesEnabled(true); // schedules the repaint that was held back
+}
+
+void PushButtonView::mousePressEvent(QMouseEvent* event) {
+    paintedLater([&] { QPushButton::mousePressEvent(event); });
+}
+
+void PushButtonView::mouseReleaseEvent(QMouseEvent* event) {
+    paintedLater([&] { QPushButton::mouseReleaseEvent(event); });
+}
+
 } // namespace zappling

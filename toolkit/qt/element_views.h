@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -18,6 +19,22 @@ protected:
 
 private:
     QString picture_; // decoded when first drawn: every picture starts hidden
+};
+
+// An ordinary push button whose pressed and released looks are painted with the next frame of
+// the window, not at once: Qt's buttons repaint themselves on the spot at the press and again
+// at the release, which puts two frames of their own before the one that shows the click's
+// effect.
+class PushButtonView final : public QPushButton {
+public:
+    PushButtonView(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    template <typename Handling> void paintedLater(Handling handle);
 };
 
 // A picture of the resources, decoded once and shared by everything that shows it.

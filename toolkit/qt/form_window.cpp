@@ -84,7 +84,7 @@ QWidget* FormWindow::createView(const Element& e) {
         break;
     }
     case Kind::Button: {
-        auto* button = new QPushButton(text, this);
+        auto* button = new PushButtonView(text, this);
         button->setAutoDefault(true); // Enter presses it when it has the focus
         button->setCursor(Qt::ArrowCursor);
         connect(button, &QPushButton::clicked, this,
