@@ -65,6 +65,9 @@ void Headless::failOnWrite(std::string_view name, Property property) {
 }
 
 void Headless::changed(const Element& element, Property property) {
+    if (failingWrites_.empty()) {
+        return; // the common case, and a hot path in long simulations
+    }
     const auto failing = std::pair(std::string(element.name()), property);
     if (std::find(failingWrites_.begin(), failingWrites_.end(), failing) != failingWrites_.end()) {
         throw Failure(failing.first + " cannot be shown");

@@ -1,5 +1,6 @@
 #include "toolkit/qt/element_views.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -46,6 +47,14 @@ template <typename Handling> void PushButtonView::paintedLater(Handling handle) 
     setUpdatesEnabled(false);
     handle();
     setUpdatesEnabled(true); // schedules the repaint that was held back
+}
+
+bool PushButtonView::event(QEvent* event) {
+    const bool handled = QPushButton::event(event);
+    if (event->type() == QEvent::Polish) {
+        setAttribute(Qt::WA_Hover, false); // the style turns hover on as it polishes
+    }
+    return handled;
 }
 
 void PushButtonView::mousePressEvent(QMouseEvent* event) {
