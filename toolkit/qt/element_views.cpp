@@ -1,5 +1,6 @@
 #include "toolkit/qt/element_views.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -43,13 +44,22 @@ void ShapeView::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+namespace {
+const QEvent::Type PaintAgain = static_cast<QEvent::Type>(QEvent::registerEventType());
+}
+
 template <typename Handling> void PushButtonView::paintedLater(Handling handle) {
     setUpdatesEnabled(false);
     handle();
-    setUpdatesEnabled(true); // schedules the repaint that was held back
+    // Posted behind the window's pending repaint, which thus shows what the click did first.
+    QCoreApplication::postEvent(this, new QEvent(PaintAgain), Qt::LowEventPriority);
 }
 
 bool PushButtonView::event(QEvent* event) {
+    if (event->type() == PaintAgain) {
+        setUpdatesEnabled(true); // schedules the repaint that was held back
+        return true;
+    }
     const bool handled = QPushButton::event(event);
     if (event->type() == QEvent::Polish) {
         setAttribute(Qt::WA_Hover, false); // the style turns hover on as it polishes

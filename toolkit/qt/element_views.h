@@ -21,11 +21,11 @@ private:
     QString picture_; // decoded when first drawn: every picture starts hidden
 };
 
-// An ordinary push button whose pressed and released looks are painted with the next frame of
-// the window, not at once: Qt's buttons repaint themselves on the spot at the press and again
-// at the release, which puts two frames of their own before the one that shows the click's
-// effect. Nor does it light up under the passing mouse: in a shooting game the mouse sweeps
-// across it all the time, and each sweep would repaint it in the frame of the next shot.
+// An ordinary push button whose pressed and released looks are painted just after the window's
+// next frame, not at once: Qt's buttons repaint themselves on the spot at the press and again at
+// the release, which puts two frames of their own before the one that shows the click's effect. Nor
+// does it light up under the passing mouse: in a shooting game the mouse sweeps across it all the
+// time, and each sweep would repaint it in the frame of the next shot.
 class PushButtonView final : public QPushButton {
 public:
     PushButtonView(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
