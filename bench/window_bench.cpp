@@ -142,6 +142,11 @@ public:
         XFlush(display_);
     }
 
+    void move(Window window, int x, int y) {
+        XMoveWindow(display_, window, x, y);
+        XSync(display_, False);
+    }
+
 private:
     pid_t pidOf(Window window) {
         Atom type;
@@ -292,21 +297,26 @@ void measureMemory(const Program& game, const Program& floor) {
     printComparison("Peak memory (VmHWM) at 1.5 s", "MiB", memory.game, memory.floor, 1.10);
 }
 
-// Alternately "Load Gun" (the bar grows to full) and the field (a shot takes it back).
+// Both programs side by side, pressed in turns so that both see the same load: "Load Gun" (the
+// bar grows to full), then the field (a shot takes it back), for the one and then the other.
 void measurePresses(XServer& screen, const Program& game, const Program& floor) {
+    Running gameRun(game.path);
+    Window gameWindow = 0;
+    required(gameRun.untilShown(screen, *game.whole, &gameWindow), "the game's first frame");
+    Running floorRun(floor.path);
+    Window floorWindow = 0;
+    required(floorRun.untilShown(screen, *floor.whole, &floorWindow), "the floor's first frame");
+    screen.move(floorWindow, 640, 0); // no window manager: both opened at the same corner
+    pause(1000);
+
     Pair shorter, longer;
-    for (const Program* p : {&game, &floor}) {
-        Running program(p->path);
-        Window window = 0;
-        required(program.untilShown(screen, *p->whole, &window), "the first whole frame");
-        pause(1000);
-        for (int press = 0; press < 2 * Runs; ++press) {
-            longer.of(p == &game)
-                .push_back(*required(clickToScreen(screen, window, LoadGunX, LoadGunY, true),
-                                     "a longer bar"));
-            shorter.of(p == &game)
-                .push_back(*required(clickToScreen(screen, window, FieldX, FieldY, false),
-                                     "a shorter bar"));
+    for (int press = 0; press < 2 * Runs; ++press) {
+        for (const bool isGame : {true, false}) {
+            const Window window = isGame ? gameWindow : floorWindow;
+            longer.of(isGame).push_back(
+                *required(clickToScreen(screen, window, LoadGunX, LoadGunY, true), "a longer bar"));
+            shorter.of(isGame).push_back(
+                *required(clickToScreen(screen, window, FieldX, FieldY, false), "a shorter bar"));
         }
     }
     printComparison("Press on the field to a shorter bar", "ms", shorter.game, shorter.floor, 1.25,
