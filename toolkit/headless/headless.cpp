@@ -43,10 +43,6 @@ void Headless::pressOn(std::string_view name) {
     pressAt(e.left + e.width / 2, e.top + e.height / 2);
 }
 
-void Headless::click(std::string_view name) {
-    deliver([&] { dispatcher_.click(name); });
-}
-
 void Headless::scriptRandom(std::initializer_list<float> values) {
     scriptedRandom_.insert(scriptedRandom_.end(), values);
 }

@@ -46,7 +46,6 @@ public:
 
     void pressAt(float x, float y);      // twips, client area
     void pressOn(std::string_view name); // at the middle of the element's rectangle
-    void click(std::string_view name);   // as a push button reports a click
 
     // Random numbers handed out before the seeded generator takes over.
     void scriptRandom(std::initializer_list<float> values);

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "toolkit/qt/element_views.h"
+#include "toolkit/qt/text.h"
 #include "toolkit/qt/twips.h"
 
 namespace zappling {
@@ -19,10 +20,6 @@ namespace {
 // The default family, at the largest size at which "Missed:" still ends short of its counter
 // and the counts fit their boxes.
 constexpr int FontPixelSize = 11;
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QColor colour(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
 

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 
+#include "toolkit/qt/text.h"
 #include "toolkit/qt/twips.h"
 
 namespace zappling {
@@ -21,8 +22,7 @@ QElapsedTimer startedClock() {
 
 // A message box starts a new line at character 13; a Qt label at character 10.
 QString dialogText(std::string_view prompt) {
-    return QString::fromUtf8(prompt.data(), static_cast<qsizetype>(prompt.size()))
-        .replace(QChar('\r'), QChar('\n'));
+    return qText(prompt).replace(QChar('\r'), QChar('\n'));
 }
 
 bool isInput(QEvent::Type type) {
@@ -59,9 +59,8 @@ void QtBinding::changed(const Element& element, Property property) {
 }
 
 Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view title) {
-    QMessageBox box(QMessageBox::NoIcon,
-                    QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
-                    dialogText(prompt), QMessageBox::Yes | QMessageBox::No, &window_);
+    QMessageBox box(QMessageBox::NoIcon, qText(title), dialogText(prompt),
+                    QMessageBox::Yes | QMessageBox::No, &window_);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     // Escape and the dialog's close button play on: only an explicit No ends the game.
