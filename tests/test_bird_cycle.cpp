@@ -65,6 +65,32 @@ private slots:
         QCOMPARE(game.interval("Ti_Bild1"), 1000);
     }
 
+    // On a busy machine a tick comes late. The bird's tick writes its period, so its second
+    // counts from when it was shown; the marker's timer writes none and keeps its beat.
+    void aBirdThatCameUpLateStaysUpItsWholeSecond() {
+        ZapplingGame game;
+        game.scriptRandom({0.5f, 0.5f, 0.9f});
+        game.stall(1700); // the tick due at 1500 comes 200 ms late
+        game.advance(0);
+        QVERIFY(game.shown("Bild1"));
+        game.advance(999);
+        QVERIFY(game.shown("Bild1"));
+        game.advance(1); // 2700
+        QVERIFY(!game.shown("Bild1"));
+        QCOMPARE(game.text("E_Missed"), "1");
+    }
+
+    void theMarkerTimerKeepsItsBeatAfterALateTick() {
+        ZapplingGame game;
+        game.stall(10300); // the tick due at 10000 comes 300 ms late
+        game.advance(0);
+        game.showAt("Killed", 100.f, 100.f);
+        game.advance(9699);
+        QVERIFY(game.shown("Killed"));
+        game.advance(1); // 20000
+        QVERIFY(!game.shown("Killed"));
+    }
+
     void aBirdThatGotAwayRestsForTheDrawnTime_data() {
         QTest::addColumn<float>("drawn");
         QTest::addColumn<int>("rest");

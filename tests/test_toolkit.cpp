@@ -168,10 +168,11 @@ private slots:
                                             [&](const auto& d) { return d.timer == early; });
             return found == due.end() ? Milliseconds{-1} : found->at;
         };
-        schedule.ticked({early, 300}, 305, 300); // 5 ms late
+        using Period = TimerSchedule::Period;
+        schedule.ticked({early, 300}, 305, 300, Period::Kept); // 5 ms late
         QCOMPARE(earlyDueBy(599), -1);
         QCOMPARE(earlyDueBy(600), 600);
-        schedule.ticked({early, 600}, 2000, 300); // four periods lost: one tick, then from now
+        schedule.ticked({early, 600}, 2000, 300, Period::Kept); // four periods lost: then from now
         QCOMPARE(earlyDueBy(2299), -1);
         QCOMPARE(earlyDueBy(2300), 2300);
     }

@@ -9,7 +9,11 @@ namespace zappling {
 Dispatcher::Dispatcher(const SceneDefinition& definition, std::span<const Route> routes,
                        Binding& binding, RandomSource& random, Milliseconds start)
     : binding_(binding), scene_(definition, binding), game_(scene_, binding, random),
-      routes_(routes), timers_(scene_, start) {}
+      routes_(routes), timers_(scene_, start) {
+    scene_.onIntervalWritten([this](const Element& timer) {
+        tickRewrotePeriod_ = tickRewrotePeriod_ || &timer == ticking_;
+    });
+}
 
 void Dispatcher::press(float x, float y) {
     const Element* target = scene_.elementAt(x, y);
@@ -21,8 +25,13 @@ void Dispatcher::click(std::string_view element) { route(element, Event::Click);
 void Dispatcher::deliverDueTicks(Milliseconds now) {
     for (const TimerSchedule::Due& due : timers_.dueBy(now)) {
         const Element& timer = scene_.elements()[due.timer];
+        ticking_ = &timer;
+        tickRewrotePeriod_ = false;
         route(timer.name(), Event::Timer);
-        timers_.ticked(due, now, timer.interval);
+        ticking_ = nullptr;
+        timers_.ticked(due, now, timer.interval,
+                       tickRewrotePeriod_ ? TimerSchedule::Period::Rewritten
+                                          : TimerSchedule::Period::Kept);
     }
 }
 

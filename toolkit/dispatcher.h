@@ -38,6 +38,8 @@ private:
 
     Binding& binding_;
     Scene scene_;
+    const Element* ticking_ = nullptr; // the timer whose tick is being delivered
+    bool tickRewrotePeriod_ = false;
     Game game_;
     std::span<const Route> routes_;
     TimerSchedule timers_;

@@ -163,6 +163,9 @@ void Scene::setInterval(std::string_view name, std::int32_t milliseconds) {
     }
     e.interval = milliseconds;
     written(e, Property::Interval);
+    if (intervalWritten_) {
+        intervalWritten_(e);
+    }
 }
 
 const Element* Scene::elementAt(float x, float y) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ public:
     void setText(std::string_view name, std::string_view text);
     void setInterval(std::string_view name, std::int32_t milliseconds);
 
+    // Told of every Interval written, after the binding: the timers' schedule depends on it.
+    void onIntervalWritten(std::function<void(const Element& timer)> listener) {
+        intervalWritten_ = std::move(listener);
+    }
+
     // For the bindings, which show the scene: no access rules apply here.
     const SceneDefinition& definition() const { return definition_; }
     std::span<const Element> elements() const { return elements_; }
@@ -52,6 +58,7 @@ private:
     const SceneDefinition& definition_;
     Binding& binding_;
     std::vector<Element> elements_; // the window first, then the definition's elements in order
+    std::function<void(const Element&)> intervalWritten_;
 };
 
 } // namespace zappling

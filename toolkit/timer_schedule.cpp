@@ -32,12 +32,15 @@ std::vector<TimerSchedule::Due> TimerSchedule::dueBy(Milliseconds now) const {
     return due;
 }
 
-void TimerSchedule::ticked(const Due& due, Milliseconds now, std::int32_t interval) {
-    // A tick delivered a little late keeps the beat. One late by a whole period or more, or an
-    // Interval of 0, counts from now, so a stalled clock never brings a burst of catch-up ticks
-    // and an Interval of 0 ticks again on the next pass.
+void TimerSchedule::ticked(const Due& due, Milliseconds now, std::int32_t interval,
+                           Period period) {
+    // A period written in the tick counts from the tick as delivered: a bird that came up late
+    // still stays up its whole second. A tick delivered a little late otherwise keeps the beat;
+    // one late by a whole period or more, or an Interval of 0, counts from now, so a stalled
+    // clock never brings a burst of catch-up ticks and an Interval of 0 ticks again on the next
+    // pass.
     const Milliseconds onBeat = due.at + interval;
-    const Milliseconds next = onBeat > now ? onBeat : now + interval;
+    const Milliseconds next = period == Period::Kept && onBeat > now ? onBeat : now + interval;
     for (Due& timer : timers_) {
         if (timer.timer == due.timer) {
             timer.at = next;

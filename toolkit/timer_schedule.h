@@ -26,8 +26,12 @@ public:
     // The ticks due by `now`, earliest first and in scene order among equals.
     std::vector<Due> dueBy(Milliseconds now) const;
 
-    // The timer has ticked for the tick due at `due`; `interval` is its period from now on.
-    void ticked(const Due& due, Milliseconds now, std::int32_t interval);
+    // Whether a timer's Interval was written during its own tick.
+    enum class Period { Kept, Rewritten };
+
+    // The timer has ticked, at `now`, for the tick due at `due`; `interval` is its period from
+    // now on.
+    void ticked(const Due& due, Milliseconds now, std::int32_t interval, Period period);
 
 private:
     std::vector<Due> timers_; // in scene order

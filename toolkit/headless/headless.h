@@ -44,6 +44,10 @@ public:
     void advance(Milliseconds milliseconds);
     std::optional<Milliseconds> nextTickDue() const { return dispatcher_.nextTickDue(); }
 
+    // Moves the virtual clock on as a busy machine would: the ticks that fall due meanwhile are
+    // delivered late, at the next advance.
+    void stall(Milliseconds milliseconds) { now_ += milliseconds; }
+
     void pressAt(float x, float y);      // twips, client area
     void pressOn(std::string_view name); // at the middle of the element's rectangle
 
