@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real dialog answered from the keyboard: Escape plays on, No ends the program at once with
-# status 0 and nothing after the dialog runs. Runs inside an X server.
+# status 0 and nothing after the dialog runs. Runs inside an X server without a window manager,
+# where nobody but the program itself gives the dialog the keyboard focus.
 set -u
 source "$(dirname "$0")/lib.sh"
 probe=$1
@@ -11,7 +12,7 @@ ask_and_answer() {
     local dialog
     dialog=$(window_named Question)
     [ -n "$dialog" ] || fail "the dialog did not open"
-    xdotool windowfocus --sync "$dialog"
+    wait_for_focus "$dialog" || fail "the dialog did not take the keyboard focus"
     xdotool key "$1"
 }
 

@@ -5,7 +5,8 @@
 # unless memory is not to be checked (sanitizers keep freed memory), its own memory must grow
 # by less than 1 MiB after the first 10 s. Its own memory is what it holds privately (heap,
 # stacks, shared images); pages of library code that the first dialog brings in from disk
-# are not. Runs inside an X server.
+# are not. While the dialog is open the presses stay clear of it. Runs inside an X server
+# without a window manager.
 set -u
 source "$(dirname "$0")/lib.sh"
 zappling=$1
@@ -19,42 +20,24 @@ window=$(window_named Zappling)
 private_kib() { awk '/^(RssAnon|RssShmem):/ { sum += $2 } END { print sum }' "/proc/$pid/status"; }
 resident_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
 
-# One second of presses, in one xdotool call: mostly anywhere in the window, often on the
-# button so that the gun is seldom empty for long, sometimes on the labels and counters.
-second_of_presses() {
-    local chain=() x y
-    for _ in $(seq 25); do
-        case $((RANDOM % 10)) in
-            0 | 1) x=$((150 + RANDOM % 140)) y=$((35 + RANDOM % 18)) ;; # Load Gun
-            2) x=$((10 + RANDOM % 85)) y=$((10 + RANDOM % 40)) ;;       # labels, counters
-            *) x=$((RANDOM % 605)) y=$((RANDOM % 426)) ;;
-        esac
-        chain+=(mousemove --window "$window" "$x" "$y" click --delay 0 1 sleep 0.035)
-    done
-    xdotool "${chain[@]}"
-}
-
-answer_dialog_if_open() {
-    local dialog
-    dialog=$(xdotool search --onlyvisible --name '^Congratulations$' 2>/dev/null | head -n 1)
-    if [ -n "$dialog" ]; then
-        xdotool windowfocus --sync "$dialog" key Return
-        dialogs=$((dialogs + 1))
-    fi
+expect_alive() {
+    kill -0 "$pid" 2>/dev/null && return 0
+    wait "$pid"
+    fail "the game ended after $1 s, with exit status $?"
 }
 
 dialogs=0
 for second in $(seq 60); do
-    second_of_presses
-    answer_dialog_if_open
-    kill -0 "$pid" 2>/dev/null || fail "the game died after $second s"
+    random_presses 25 0.035
+    answer_dialog_if_open && dialogs=$((dialogs + 1))
+    expect_alive "$second"
     if [ "$second" -eq 10 ]; then
         private_at_10s=$(private_kib)
         resident_at_10s=$(resident_kib)
     fi
 done
 private_at_end=$(private_kib)
-echo "dialogs answered: $dialogs"
+echo "presses: $((60 * 25)), dialogs answered: $dialogs"
 echo "private memory at 10 s: $private_at_10s KiB, at 60 s: $private_at_end KiB"
 echo "resident memory at 10 s: $resident_at_10s KiB, at 60 s: $(resident_kib) KiB"
 

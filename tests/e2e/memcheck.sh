@@ -24,18 +24,8 @@ window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Zappling$' | h
 
 end=$((SECONDS + 20))
 while [ "$SECONDS" -lt "$end" ]; do
-    chain=()
-    for _ in $(seq 10); do
-        if [ $((RANDOM % 5)) -eq 0 ]; then
-            chain+=(mousemove --window "$window" $((150 + RANDOM % 140)) $((35 + RANDOM % 18)))
-        else
-            chain+=(mousemove --window "$window" $((RANDOM % 605)) $((RANDOM % 426)))
-        fi
-        chain+=(click --delay 0 1 sleep 0.1)
-    done
-    xdotool "${chain[@]}"
-    dialog=$(xdotool search --onlyvisible --name '^Congratulations$' 2>/dev/null | head -n 1)
-    [ -n "$dialog" ] && xdotool windowfocus --sync "$dialog" key Return
+    random_presses 10 0.1
+    answer_dialog_if_open
 done
 
 "$close_window" "$window"

@@ -71,12 +71,15 @@ Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view 
     box.setWindowModality(Qt::NonModal);
     QEventLoop answered;
     connect(&box, &QMessageBox::finished, &answered, &QEventLoop::quit);
-    dialogOpen_ = true;
+    openDialog_ = &box;
     qApp->installEventFilter(this);
     box.show();
+    // Without a window manager nobody else gives the dialog the keyboard, and the window
+    // behind it swallows every key while it waits.
+    box.activateWindow();
     answered.exec(QEventLoop::DialogExec);
     qApp->removeEventFilter(this);
-    dialogOpen_ = false;
+    openDialog_ = nullptr;
     return box.clickedButton() == box.button(QMessageBox::No) ? Answer::No : Answer::Yes;
 }
 
@@ -91,6 +94,9 @@ void QtBinding::reportError(std::string_view handler, std::string_view failure) 
 bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && event->type() == QEvent::Close) {
         endProgram(); // the round's reset must not run after the window is gone
+    }
+    if (watched == &window_ && event->type() == QEvent::WindowActivate) {
+        openDialog_->activateWindow(); // a press on the window must not take the keys away
     }
     // While the dialog waits, the window takes no shot and no key.
     auto* widget = qobject_cast<QWidget*>(watched);

@@ -42,7 +42,7 @@ private:
     Dispatcher dispatcher_;
     FormWindow window_;
     QTimer ticks_;
-    bool dialogOpen_ = false;
+    QWidget* openDialog_ = nullptr; // the dialog the player must answer, while it waits
 };
 
 } // namespace zappling
