@@ -1,7 +1,7 @@
 // A window whose every press opens the game's Yes/No dialog, saying on standard output when it
 // asks and when the dialog came back; No ends the program as the game's No does. Lets a test
 // answer the real dialog, or press and close the window while it is open.
-#include <QApplication>
+#include "toolkit/qt/game_application.h"
 
 #include <array>
 #include <cstdio>
@@ -39,6 +39,6 @@ constexpr std::array<Route, 1> routes{{{"Form", Event::Click, "Form_Click", askA
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    GameApplication app(argc, argv);
     return Start(probe, routes);
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 #include "toolkit/qt/element_views.h"
@@ -38,9 +39,12 @@ FormWindow::FormWindow(Dispatcher& dispatcher) : dispatcher_(dispatcher) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, colour(definition.background));
-    setPalette(background);
+    // The field has its own colour on every desktop, so what lies on it keeps the light scheme
+    // it was made for, also when the desktop's scheme is dark. The dialog, a window of its own,
+    // follows the desktop.
+    QPalette light = style()->standardPalette();
+    light.setColor(QPalette::Window, colour(definition.background));
+    setPalette(light);
     setAutoFillBackground(true);
     QFont smaller = font();
     smaller.setPixelSize(FontPixelSize);
