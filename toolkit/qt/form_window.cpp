@@ -127,8 +127,8 @@ QWidget* FormWindow::view(std::string_view name) const {
     return views_[dispatcher_.scene().indexOf(name)];
 }
 
-void FormWindow::show(const Element& e, Property property) {
-    QWidget* view = views_[static_cast<std::size_t>(&e - dispatcher_.scene().elements().data())];
+void FormWindow::showChange(const Element& e, Property property) {
+    QWidget* view = this->view(e.name());
     if (!view) {
         return;
     }

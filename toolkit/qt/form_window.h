@@ -16,8 +16,7 @@ public:
     explicit FormWindow(Dispatcher& dispatcher);
 
     // Shows a property that has just been written.
-    void show(const Element& element, Property property);
-    using QWidget::show;
+    void showChange(const Element& element, Property property);
 
     // The widget showing an element, or nullptr for a timer.
     QWidget* view(std::string_view name) const;

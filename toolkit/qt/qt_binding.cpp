@@ -55,7 +55,7 @@ float QtBinding::outerWidth() const { return toTwips(window_.frameGeometry().wid
 float QtBinding::outerHeight() const { return toTwips(window_.frameGeometry().height()); }
 
 void QtBinding::changed(const Element& element, Property property) {
-    window_.show(element, property);
+    window_.showChange(element, property);
 }
 
 Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view title) {
