@@ -149,7 +149,8 @@ private slots:
     }
 
     // The count text is read as a number; only text that is no number fails, and only after
-    // the bird is away and its rest is set.
+    // the bird is away and its rest is set. Counts that play never produces are written
+    // through the model (the player cannot type into the counters); play goes on after each.
     void aMissAddsOneToTheMissCount_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
@@ -162,25 +163,33 @@ private slots:
                                  << "abc" << true;
         QTest::newRow("empty") << ""
                                << "" << true;
+        QTest::newRow("huge") << "1e308"
+                              << "1e+308" << false;
+        QTest::newRow("negative") << "-5"
+                                  << "-4" << false;
     }
     void aMissAddsOneToTheMissCount() {
         QFETCH(QString, before);
         QFETCH(QString, after);
         QFETCH(bool, fails);
         ZapplingGame game;
-        game.scriptRandom({0.5f, 0.5f, 0.25f});
+        game.scriptRandom({0.5f, 0.5f, 0.25f, 0.5f, 0.5f});
         game.advance(1500);
         game.scene().setText("E_Missed", before.toStdString());
         game.advance(1000);
         QVERIFY(!game.shown("Bild1"));
         QCOMPARE(game.interval("Ti_Bild1"), 2500);
         QCOMPARE(QString::fromStdString(game.text("E_Missed")), after);
+        QCOMPARE(game.text("E_Killed"), "0");
         QCOMPARE(game.errors().size(), fails ? 1u : 0u);
         if (fails) {
             QCOMPARE(QString::fromStdString(game.errors().front()),
                      "Ti_Bild1_Timer: \"" + before + "\" is not a number");
         }
         QVERIFY(game.dialogs().empty());
+
+        game.advance(2500); // and play goes on: the bird comes back after its rest
+        QVERIFY(game.shown("Bild1"));
     }
 
     void theMarkerGoesAtEachTickOfItsTimerWhenEverItCameUp() {

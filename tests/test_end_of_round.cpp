@@ -52,6 +52,11 @@ private slots:
                                    << "Ihre Highscore beträgt 10-10 =  0";
         QTest::newRow("12 misses") << "12"
                                    << "Ihre Highscore beträgt 10-12 = -2";
+        // counts that play never produces, written through the model
+        QTest::newRow("huge") << "1e308"
+                              << "Ihre Highscore beträgt 10-1e308 = -1e+308";
+        QTest::newRow("negative") << "-5"
+                                  << "Ihre Highscore beträgt 10--5 =  15";
     }
     void thePromptShowsTheScoreWithABlankForItsSign() {
         QFETCH(QString, missed);
@@ -63,6 +68,8 @@ private slots:
         QCOMPARE(lines(game.dialogs().front().prompt),
                  QStringList({"Herzlichen Glückwunsch, Sie haben es geschafft.", scoreLine,
                               "Wollen Sie noch ein Spiel?"}));
+        QVERIFY(game.errors().empty());
+        QCOMPARE(game.text("E_Missed"), "0");
     }
 
     void thePromptIsJoinedWithCharacter13Only() {
@@ -117,13 +124,20 @@ private slots:
         QVERIFY(!game.shown("Bild1"));
     }
 
+    void aMissCountThatIsNoNumberGivesNoDialog_data() {
+        QTest::addColumn<QString>("missed");
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("empty") << "";
+    }
     void aMissCountThatIsNoNumberGivesNoDialog() {
+        QFETCH(QString, missed);
         ZapplingGame game;
-        nineKillsAnd(game, "abc");
+        nineKillsAnd(game, missed.toUtf8().constData());
         game.pressOn("Bild1");
         QVERIFY(game.dialogs().empty());
-        QCOMPARE(game.errors(), std::vector<std::string>{"Bild1_Click: \"abc\" is not a number"});
-        QCOMPARE(game.text("E_Killed"), "10");
+        QCOMPARE(game.errors(), std::vector<std::string>{"Bild1_Click: \"" + missed.toStdString() +
+                                                         "\" is not a number"});
+        QCOMPARE(game.text("E_Killed"), "10"); // nothing reset
         QVERIFY(game.shown("Killed"));
     }
 

@@ -146,17 +146,50 @@ private slots:
         QCOMPARE(game.element("Killed").left, 0.f);
     }
 
-    // The shot is taken and the bird hidden before the count is read.
-    void aKillCountThatIsNoNumberFailsAfterTheKill() {
+    // Counts that play never produces, written through the model (the player cannot type into
+    // the counters), among ordinary ones. The shot is taken and the bird hidden before the
+    // count is read; a count that is no number fails with one report line, and play goes on.
+    void aKillAddsOneToTheKillCount_data() {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("failure"); // empty: none
+        QTest::newRow("0") << "0"
+                           << "1"
+                           << "";
+        QTest::newRow("letters") << "abc"
+                                 << "abc"
+                                 << "\"abc\" is not a number";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "\"\" is not a number";
+        QTest::newRow("huge") << "1e308"
+                              << "1e+308"
+                              << "";
+        QTest::newRow("negative") << "-5"
+                                  << "-4"
+                                  << "";
+    }
+    void aKillAddsOneToTheKillCount() {
+        QFETCH(QString, count);
+        QFETCH(QString, after);
+        QFETCH(QString, failure);
         ZapplingGame game;
         allBirdsUp(game);
-        game.scene().setText("E_Killed", "abc");
+        game.scene().setText("E_Killed", count.toStdString());
         game.pressOn("Bild1");
         QCOMPARE(game.ammunition(), 905.f);
         QVERIFY(!game.shown("Bild1"));
         QVERIFY(game.shown("Killed"));
-        QCOMPARE(game.text("E_Killed"), "abc");
-        QCOMPARE(game.errors(), std::vector<std::string>{"Bild1_Click: \"abc\" is not a number"});
+        QCOMPARE(QString::fromStdString(game.text("E_Killed")), after);
+        QCOMPARE(game.text("E_Missed"), "0");
+        QCOMPARE(game.errors().size(), failure.isEmpty() ? 0u : 1u);
+        if (!failure.isEmpty()) {
+            QCOMPARE(QString::fromStdString(game.errors().front()), "Bild1_Click: " + failure);
+        }
+        QVERIFY(game.dialogs().empty());
+
+        game.pressAt(8000.f, 6000.f); // and play goes on
+        QCOMPARE(game.ammunition(), 805.f);
     }
 };
 
