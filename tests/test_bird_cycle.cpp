@@ -5,6 +5,7 @@
 #include "tests/zappling_game.h"
 
 using namespace zappling;
+using namespace zappling::names;
 
 namespace {
 
@@ -40,12 +41,12 @@ private slots:
         for (const Moment& m : timeline) {
             game.advance(m.at - game.now());
             const QByteArray when = QByteArray::number(m.at) + " ms";
-            QVERIFY2(game.shown("Bild1") == m.bild1, when);
-            QVERIFY2(game.shown("Bild2") == m.bild2, when);
-            QVERIFY2(game.shown("Bild3") == m.bild3, when);
-            QCOMPARE(game.text("E_Missed"), m.missed);
+            QVERIFY2(game.shown(Bild1) == m.bild1, when);
+            QVERIFY2(game.shown(Bild2) == m.bild2, when);
+            QVERIFY2(game.shown(Bild3) == m.bild3, when);
+            QCOMPARE(game.text(E_Missed), m.missed);
         }
-        QCOMPARE(game.interval("Ti_Bild1"), 9000);
+        QCOMPARE(game.interval(Ti_Bild1), 9000);
         QVERIFY(game.errors().empty());
     }
 
@@ -53,16 +54,16 @@ private slots:
         ZapplingGame game;
         game.scriptRandom({0.25f, 0.5f, 0.75f, 0.125f});
         game.advance(1700); // up since 1500
-        game.pressOn("Bild1");
-        QVERIFY(!game.shown("Bild1"));
+        game.pressOn(Bild1);
+        QVERIFY(!game.shown(Bild1));
         game.advance(799);
-        QVERIFY(!game.shown("Bild1"));
+        QVERIFY(!game.shown(Bild1));
         game.advance(1); // 2500
-        QVERIFY(game.shown("Bild1"));
-        QCOMPARE(game.element("Bild1").left, 0.75f * (OuterWidth - BirdWidth));
-        QCOMPARE(game.element("Bild1").top, 0.125f * (OuterHeight - BirdHeight));
-        QCOMPARE(game.text("E_Missed"), "0");
-        QCOMPARE(game.interval("Ti_Bild1"), 1000);
+        QVERIFY(game.shown(Bild1));
+        QCOMPARE(game.element(Bild1).left, 0.75f * (OuterWidth - BirdWidth));
+        QCOMPARE(game.element(Bild1).top, 0.125f * (OuterHeight - BirdHeight));
+        QCOMPARE(game.text(E_Missed), "0");
+        QCOMPARE(game.interval(Ti_Bild1), 1000);
     }
 
     // On a busy machine a tick comes late. The bird's tick writes its period, so its second
@@ -72,23 +73,23 @@ private slots:
         game.scriptRandom({0.5f, 0.5f, 0.9f});
         game.stall(1700); // the tick due at 1500 comes 200 ms late
         game.advance(0);
-        QVERIFY(game.shown("Bild1"));
+        QVERIFY(game.shown(Bild1));
         game.advance(999);
-        QVERIFY(game.shown("Bild1"));
+        QVERIFY(game.shown(Bild1));
         game.advance(1); // 2700
-        QVERIFY(!game.shown("Bild1"));
-        QCOMPARE(game.text("E_Missed"), "1");
+        QVERIFY(!game.shown(Bild1));
+        QCOMPARE(game.text(E_Missed), "1");
     }
 
     void theMarkerTimerKeepsItsBeatAfterALateTick() {
         ZapplingGame game;
         game.stall(10300); // the tick due at 10000 comes 300 ms late
         game.advance(0);
-        game.showAt("Killed", 100.f, 100.f);
+        game.showAt(Killed, 100.f, 100.f);
         game.advance(9699);
-        QVERIFY(game.shown("Killed"));
+        QVERIFY(game.shown(Killed));
         game.advance(1); // 20000
-        QVERIFY(!game.shown("Killed"));
+        QVERIFY(!game.shown(Killed));
     }
 
     void aBirdThatGotAwayRestsForTheDrawnTime_data() {
@@ -107,14 +108,14 @@ private slots:
         game.scriptRandom({0.5f, 0.5f, drawn});
         game.advance(2500); // up at 1500, away at 2500
         if (rest > 0) {
-            QCOMPARE(game.interval("Ti_Bild1"), rest);
+            QCOMPARE(game.interval(Ti_Bild1), rest);
             game.advance(rest - 1);
-            QVERIFY(!game.shown("Bild1"));
+            QVERIFY(!game.shown(Bild1));
             game.advance(1);
         }
         // back, even after a rest of 0: the timer ticks again on the next pass
-        QVERIFY(game.shown("Bild1"));
-        QCOMPARE(game.interval("Ti_Bild1"), 1000);
+        QVERIFY(game.shown(Bild1));
+        QCOMPARE(game.interval(Ti_Bild1), 1000);
     }
 
     void aBirdComesUpAnywhereInTheWindowsOuterSizeUnclamped_data() {
@@ -143,8 +144,8 @@ private slots:
         game.setOuterSize(outerWidth, outerHeight);
         game.scriptRandom({r1, r2});
         game.advance(1500);
-        QCOMPARE(game.element("Bild1").left, left);
-        QCOMPARE(game.element("Bild1").top, top);
+        QCOMPARE(game.element(Bild1).left, left);
+        QCOMPARE(game.element(Bild1).top, top);
         QCOMPARE(game.scriptedRandomLeft(), 0u); // two draws, Left first
     }
 
@@ -175,12 +176,12 @@ private slots:
         ZapplingGame game;
         game.scriptRandom({0.5f, 0.5f, 0.25f, 0.5f, 0.5f});
         game.advance(1500);
-        game.scene().setText("E_Missed", before.toStdString());
+        game.scene().setText(E_Missed, before.toStdString());
         game.advance(1000);
-        QVERIFY(!game.shown("Bild1"));
-        QCOMPARE(game.interval("Ti_Bild1"), 2500);
-        QCOMPARE(QString::fromStdString(game.text("E_Missed")), after);
-        QCOMPARE(game.text("E_Killed"), "0");
+        QVERIFY(!game.shown(Bild1));
+        QCOMPARE(game.interval(Ti_Bild1), 2500);
+        QCOMPARE(QString::fromStdString(game.text(E_Missed)), after);
+        QCOMPARE(game.text(E_Killed), "0");
         QCOMPARE(game.errors().size(), fails ? 1u : 0u);
         if (fails) {
             QCOMPARE(QString::fromStdString(game.errors().front()),
@@ -189,26 +190,26 @@ private slots:
         QVERIFY(game.dialogs().empty());
 
         game.advance(2500); // and play goes on: the bird comes back after its rest
-        QVERIFY(game.shown("Bild1"));
+        QVERIFY(game.shown(Bild1));
     }
 
     void theMarkerGoesAtEachTickOfItsTimerWhenEverItCameUp() {
         ZapplingGame game;
         game.scriptRandom({0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f});
         game.advance(9900);
-        game.showAt("Killed", 100.f, 100.f);
+        game.showAt(Killed, 100.f, 100.f);
         game.advance(99);
-        QVERIFY(game.shown("Killed"));
+        QVERIFY(game.shown(Killed));
         game.advance(1); // 10000
-        QVERIFY(!game.shown("Killed"));
+        QVERIFY(!game.shown(Killed));
         game.advance(1);
-        game.showAt("Killed", 100.f, 100.f);
+        game.showAt(Killed, 100.f, 100.f);
         game.advance(9998);
-        QVERIFY(game.shown("Killed"));
+        QVERIFY(game.shown(Killed));
         game.advance(1); // 20000
-        QVERIFY(!game.shown("Killed"));
+        QVERIFY(!game.shown(Killed));
         game.advance(10000); // a tick while it is hidden changes nothing
-        QVERIFY(!game.shown("Killed"));
+        QVERIFY(!game.shown(Killed));
         QVERIFY(game.errors().empty());
     }
 
@@ -218,11 +219,11 @@ private slots:
         ZapplingGame game;
         game.scriptRandom({0.5f, 0.5f, 0.1f, 0.125f, 0.25f, 0.375f, 0.5f});
         game.advance(3500);
-        QVERIFY(game.shown("Bild1") && game.shown("Bild2"));
-        QCOMPARE(game.element("Bild2").left, 0.125f * (OuterWidth - BirdWidth));
-        QCOMPARE(game.element("Bild2").top, 0.25f * (OuterHeight - BirdHeight));
-        QCOMPARE(game.element("Bild1").left, 0.375f * (OuterWidth - BirdWidth));
-        QCOMPARE(game.element("Bild1").top, 0.5f * (OuterHeight - BirdHeight));
+        QVERIFY(game.shown(Bild1) && game.shown(Bild2));
+        QCOMPARE(game.element(Bild2).left, 0.125f * (OuterWidth - BirdWidth));
+        QCOMPARE(game.element(Bild2).top, 0.25f * (OuterHeight - BirdHeight));
+        QCOMPARE(game.element(Bild1).left, 0.375f * (OuterWidth - BirdWidth));
+        QCOMPARE(game.element(Bild1).top, 0.5f * (OuterHeight - BirdHeight));
     }
 };
 

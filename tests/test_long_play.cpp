@@ -12,11 +12,12 @@
 #include "tests/zappling_game.h"
 
 using namespace zappling;
+using namespace zappling::names;
 
 namespace {
 
 constexpr Milliseconds Day = 24 * 60 * 60 * 1000;
-const std::array<std::string_view, 3> Birds{"Bild1", "Bild2", "Bild3"};
+const std::array<std::string_view, 3> Birds{Bild1, Bild2, Bild3};
 
 struct Tally {
     long long ticks = 0;
@@ -54,14 +55,14 @@ public:
                 up[std::uniform_int_distribution<std::size_t>(0, up.size() - 1)(random_)]));
         }
         if (pick < 50) {
-            return within(game.element("Killed"));
+            return within(game.element(Killed));
         }
         if (pick < 65) {
-            return within(game.element("B_Reload"));
+            return within(game.element(B_Reload));
         }
         if (pick < 75) {
-            static constexpr std::array<std::string_view, 4> others{"Label1", "Label2", "E_Killed",
-                                                                    "E_Missed"};
+            static constexpr std::array<std::string_view, 4> others{Label1, Label2, E_Killed,
+                                                                    E_Missed};
             return within(
                 game.element(others[std::uniform_int_distribution<std::size_t>(0, 3)(random_)]));
         }
@@ -98,10 +99,9 @@ class LongPlayTest : public QObject {
             breach = QString("ammunition %1").arg(width);
             return false;
         }
-        const std::string kills = game.text("E_Killed");
-        if (!isWholeNumber(kills) || std::stoi(kills) > 10 ||
-            !isWholeNumber(game.text("E_Missed"))) {
-            breach = QString("counts %1 and %2").arg(kills.c_str(), game.text("E_Missed").c_str());
+        const std::string kills = game.text(E_Killed);
+        if (!isWholeNumber(kills) || std::stoi(kills) > 10 || !isWholeNumber(game.text(E_Missed))) {
+            breach = QString("counts %1 and %2").arg(kills.c_str(), game.text(E_Missed).c_str());
             return false;
         }
         for (std::string_view bird : Birds) {
@@ -110,7 +110,7 @@ class LongPlayTest : public QObject {
                 return false;
             }
         }
-        const Element& marker = game.element("Killed");
+        const Element& marker = game.element(Killed);
         if (marker.visible &&
             (!memory.lastHit || *memory.lastHit != std::pair(marker.left, marker.top))) {
             breach = "the marker is up where no bird was hit last";
@@ -180,12 +180,12 @@ private slots:
             } else {
                 game->advance(nextPress - game->now());
                 const auto [x, y] = player.target(*game);
-                const std::string killsBefore = game->text("E_Killed");
+                const std::string killsBefore = game->text(E_Killed);
                 game->pressAt(x, y);
                 ++tally.presses;
                 for (std::size_t i = 0; i < Birds.size(); ++i) {
                     if (before[i].up && !game->shown(Birds[i]) &&
-                        game->text("E_Killed") != killsBefore) {
+                        game->text(E_Killed) != killsBefore) {
                         memory.lastHit = std::pair(before[i].left, before[i].top);
                         ++tally.kills;
                     }

@@ -4,14 +4,15 @@
 #include "tests/zappling_game.h"
 
 using namespace zappling;
+using namespace zappling::names;
 
 namespace {
 
 // Three birds up at places far apart, as if their timers had raised them.
 void allBirdsUp(ZapplingGame& game) {
-    game.showAt("Bild1", 0.f, 1000.f);
-    game.showAt("Bild2", 3000.f, 1000.f);
-    game.showAt("Bild3", 6000.f, 1000.f);
+    game.showAt(Bild1, 0.f, 1000.f);
+    game.showAt(Bild2, 3000.f, 1000.f);
+    game.showAt(Bild3, 6000.f, 1000.f);
 }
 
 } // namespace
@@ -34,8 +35,8 @@ private slots:
         QFETCH(float, before);
         QFETCH(float, after);
         ZapplingGame game;
-        game.scene().setWidth("S_Bullets", before);
-        game.pressOn("B_Reload");
+        game.scene().setWidth(S_Bullets, before);
+        game.pressOn(B_Reload);
         QCOMPARE(game.ammunition(), after);
     }
 
@@ -53,7 +54,7 @@ private slots:
         QFETCH(float, before);
         QFETCH(float, after);
         ZapplingGame game;
-        game.scene().setWidth("S_Bullets", before);
+        game.scene().setWidth(S_Bullets, before);
         game.pressAt(5000.f, 5000.f);
         QCOMPARE(game.ammunition(), after);
     }
@@ -62,32 +63,32 @@ private slots:
         ZapplingGame game;
         for (int shot = 0; shot < 10; ++shot) {
             if (shot % 3 == 0) {
-                game.showAt("Bild1", 0.f, 1000.f);
-                game.pressOn("Bild1");
+                game.showAt(Bild1, 0.f, 1000.f);
+                game.pressOn(Bild1);
             } else {
                 game.pressAt(8000.f, 6000.f);
             }
         }
         QCOMPARE(game.ammunition(), 5.f);
-        QCOMPARE(game.text("E_Killed"), "4");
+        QCOMPARE(game.text(E_Killed), "4");
 
         allBirdsUp(game);
-        game.pressOn("Bild2");
-        game.pressOn("Killed");
+        game.pressOn(Bild2);
+        game.pressOn(Killed);
         game.pressAt(8000.f, 6000.f);
         QCOMPARE(game.ammunition(), 5.f);
-        QVERIFY(game.shown("Bild2"));
-        QCOMPARE(game.text("E_Killed"), "4");
+        QVERIFY(game.shown(Bild2));
+        QCOMPARE(game.text(E_Killed), "4");
     }
 
     void twentyShotsFromAFullBarLeaveNothing() {
         ZapplingGame game;
-        game.pressOn("B_Reload");
+        game.pressOn(B_Reload);
         for (int shot = 0; shot < 21; ++shot) {
             game.pressAt(8000.f, 6000.f);
         }
         QCOMPARE(game.ammunition(), 0.f);
-        game.pressOn("B_Reload");
+        game.pressOn(B_Reload);
         QCOMPARE(game.ammunition(), 1000.f);
     }
 
@@ -95,55 +96,55 @@ private slots:
         ZapplingGame game;
         game.advance(6000); // every timer has ticked: the birds' periods are under way
         allBirdsUp(game);
-        const int intervals[] = {game.interval("Ti_Bild1"), game.interval("Ti_Bild2"),
-                                 game.interval("Ti_Bild3"), game.interval("Timer1")};
-        game.pressOn("Bild2");
-        QVERIFY(game.shown("Bild1") && !game.shown("Bild2") && game.shown("Bild3"));
-        QVERIFY(game.shown("Killed"));
-        QCOMPARE(game.element("Killed").left, 3000.f);
-        QCOMPARE(game.element("Killed").top, 1000.f);
-        QCOMPARE(game.text("E_Killed"), "1");
+        const int intervals[] = {game.interval(Ti_Bild1), game.interval(Ti_Bild2),
+                                 game.interval(Ti_Bild3), game.interval(Timer1)};
+        game.pressOn(Bild2);
+        QVERIFY(game.shown(Bild1) && !game.shown(Bild2) && game.shown(Bild3));
+        QVERIFY(game.shown(Killed));
+        QCOMPARE(game.element(Killed).left, 3000.f);
+        QCOMPARE(game.element(Killed).top, 1000.f);
+        QCOMPARE(game.text(E_Killed), "1");
         QCOMPARE(game.ammunition(), 905.f);
-        QCOMPARE(game.interval("Ti_Bild1"), intervals[0]);
-        QCOMPARE(game.interval("Ti_Bild2"), intervals[1]);
-        QCOMPARE(game.interval("Ti_Bild3"), intervals[2]);
-        QCOMPARE(game.interval("Timer1"), intervals[3]);
+        QCOMPARE(game.interval(Ti_Bild1), intervals[0]);
+        QCOMPARE(game.interval(Ti_Bild2), intervals[1]);
+        QCOMPARE(game.interval(Ti_Bild3), intervals[2]);
+        QCOMPARE(game.interval(Timer1), intervals[3]);
     }
 
     void twoKillsInARowMoveTheMarker() {
         ZapplingGame game;
         allBirdsUp(game);
-        game.pressOn("Bild1");
-        game.pressOn("Bild3");
-        QCOMPARE(game.element("Killed").left, 6000.f);
-        QCOMPARE(game.element("Killed").top, 1000.f);
-        QVERIFY(game.shown("Killed"));
-        QCOMPARE(game.text("E_Killed"), "2");
+        game.pressOn(Bild1);
+        game.pressOn(Bild3);
+        QCOMPARE(game.element(Killed).left, 6000.f);
+        QCOMPARE(game.element(Killed).top, 1000.f);
+        QVERIFY(game.shown(Killed));
+        QCOMPARE(game.text(E_Killed), "2");
     }
 
     void aShotAtTheMarkerCostsAShotAndCountsNothing() {
         ZapplingGame game;
         allBirdsUp(game);
-        game.pressOn("Bild1");
-        game.pressOn("Killed");
+        game.pressOn(Bild1);
+        game.pressOn(Killed);
         QCOMPARE(game.ammunition(), 805.f);
-        QCOMPARE(game.text("E_Killed"), "1");
-        QCOMPARE(game.text("E_Missed"), "0");
-        QVERIFY(game.shown("Killed"));
+        QCOMPARE(game.text(E_Killed), "1");
+        QCOMPARE(game.text(E_Missed), "0");
+        QVERIFY(game.shown(Killed));
     }
 
     void loadingTheGunChangesNoCountBirdOrMarker() {
         ZapplingGame game;
         allBirdsUp(game);
-        game.pressOn("Bild1");
-        game.pressOn("B_Reload");
-        game.pressOn("B_Reload");
+        game.pressOn(Bild1);
+        game.pressOn(B_Reload);
+        game.pressOn(B_Reload);
         QCOMPARE(game.ammunition(), 2000.f);
-        QCOMPARE(game.text("E_Killed"), "1");
-        QCOMPARE(game.text("E_Missed"), "0");
-        QVERIFY(!game.shown("Bild1") && game.shown("Bild2") && game.shown("Bild3"));
-        QVERIFY(game.shown("Killed"));
-        QCOMPARE(game.element("Killed").left, 0.f);
+        QCOMPARE(game.text(E_Killed), "1");
+        QCOMPARE(game.text(E_Missed), "0");
+        QVERIFY(!game.shown(Bild1) && game.shown(Bild2) && game.shown(Bild3));
+        QVERIFY(game.shown(Killed));
+        QCOMPARE(game.element(Killed).left, 0.f);
     }
 
     // Counts that play never produces, written through the model (the player cannot type into
@@ -175,13 +176,13 @@ private slots:
         QFETCH(QString, failure);
         ZapplingGame game;
         allBirdsUp(game);
-        game.scene().setText("E_Killed", count.toStdString());
-        game.pressOn("Bild1");
+        game.scene().setText(E_Killed, count.toStdString());
+        game.pressOn(Bild1);
         QCOMPARE(game.ammunition(), 905.f);
-        QVERIFY(!game.shown("Bild1"));
-        QVERIFY(game.shown("Killed"));
-        QCOMPARE(QString::fromStdString(game.text("E_Killed")), after);
-        QCOMPARE(game.text("E_Missed"), "0");
+        QVERIFY(!game.shown(Bild1));
+        QVERIFY(game.shown(Killed));
+        QCOMPARE(QString::fromStdString(game.text(E_Killed)), after);
+        QCOMPARE(game.text(E_Missed), "0");
         QCOMPARE(game.errors().size(), failure.isEmpty() ? 0u : 1u);
         if (!failure.isEmpty()) {
             QCOMPARE(QString::fromStdString(game.errors().front()), "Bild1_Click: " + failure);

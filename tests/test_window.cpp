@@ -12,10 +12,12 @@
 #include <functional>
 #include <memory>
 
+#include "scene/names.h"
 #include "scene/zappling_scene.h"
 #include "toolkit/qt/qt_binding.h"
 
 using namespace zappling;
+using namespace zappling::names;
 
 Q_DECLARE_METATYPE(std::function<void(QMessageBox&)>)
 
@@ -24,9 +26,9 @@ class WindowTest : public QObject {
 
     std::unique_ptr<QtBinding> game;
 
-    QWidget* view(const char* name) { return game->window().view(name); }
-    float ammunition() { return game->scene().element("S_Bullets").width; }
-    QPoint middleOf(const char* name) { return view(name)->geometry().center(); }
+    QWidget* view(std::string_view name) { return game->window().view(name); }
+    float ammunition() { return game->scene().element(S_Bullets).width; }
+    QPoint middleOf(std::string_view name) { return view(name)->geometry().center(); }
 
     // Runs `act` on the dialog once it is open. Should a check in `act` fail, the dialog is
     // closed all the same, so that the test ends instead of waiting for an answer.
@@ -54,22 +56,22 @@ private slots:
         QVERIFY(!game->window().windowIcon().isNull());
         // the outer size, frame included
         const QRect outer = game->window().frameGeometry();
-        QCOMPARE(game->scene().width("F_Zappling"), outer.width() * 15.f);
-        QCOMPARE(game->scene().height("F_Zappling"), outer.height() * 15.f);
+        QCOMPARE(game->scene().width(F_Zappling), outer.width() * 15.f);
+        QCOMPARE(game->scene().height(F_Zappling), outer.height() * 15.f);
         QVERIFY(outer.width() >= 605 && outer.height() >= 426);
     }
 
     void everyElementSitsAtItsPlaceInPixels_data() {
         QTest::addColumn<QRect>("expected");
-        QTest::newRow("B_Reload") << QRect(144, 32, 153, 25);
-        QTest::newRow("E_Missed") << QRect(56, 32, 41, 19);
-        QTest::newRow("E_Killed") << QRect(56, 8, 41, 19);
-        QTest::newRow("S_Bullets") << QRect(152, 8, 67, 17);
-        QTest::newRow("Shape1") << QRect(QPoint(147, 5), QPoint(292, 28)); // 146.7 to 293.3
-        QTest::newRow("Bild3") << QRect(496, 240, 92, 144);
-        QTest::newRow("Bild1") << QRect(256, 240, 92, 144);
-        QTest::newRow("Killed") << QRect(496, 0, 92, 144);
-        QTest::newRow("Bild2") << QRect(376, 240, 92, 144);
+        QTest::newRow(B_Reload.data()) << QRect(144, 32, 153, 25);
+        QTest::newRow(E_Missed.data()) << QRect(56, 32, 41, 19);
+        QTest::newRow(E_Killed.data()) << QRect(56, 8, 41, 19);
+        QTest::newRow(S_Bullets.data()) << QRect(152, 8, 67, 17);
+        QTest::newRow(Shape1.data()) << QRect(QPoint(147, 5), QPoint(292, 28)); // 146.7 to 293.3
+        QTest::newRow(Bild3.data()) << QRect(496, 240, 92, 144);
+        QTest::newRow(Bild1.data()) << QRect(256, 240, 92, 144);
+        QTest::newRow(Killed.data()) << QRect(496, 0, 92, 144);
+        QTest::newRow(Bild2.data()) << QRect(376, 240, 92, 144);
     }
     void everyElementSitsAtItsPlaceInPixels() {
         QFETCH(QRect, expected);
@@ -77,55 +79,55 @@ private slots:
     }
 
     void onlyTheCountersTheBarAndItsFrameAndTheButtonShowAtStart() {
-        for (const char* name :
-             {"B_Reload", "E_Missed", "E_Killed", "S_Bullets", "Shape1", "Label1", "Label2"}) {
-            QVERIFY2(view(name)->isVisible(), name);
+        for (std::string_view name :
+             {B_Reload, E_Missed, E_Killed, S_Bullets, Shape1, Label1, Label2}) {
+            QVERIFY2(view(name)->isVisible(), name.data());
         }
-        for (const char* name : {"Bild1", "Bild2", "Bild3", "Killed"}) {
-            QVERIFY2(!view(name)->isVisible(), name);
+        for (std::string_view name : {Bild1, Bild2, Bild3, Killed}) {
+            QVERIFY2(!view(name)->isVisible(), name.data());
         }
-        QCOMPARE(qobject_cast<QLineEdit*>(view("E_Killed"))->text(), "0");
-        QCOMPARE(qobject_cast<QPushButton*>(view("B_Reload"))->text(), "Load Gun");
+        QCOMPARE(qobject_cast<QLineEdit*>(view(E_Killed))->text(), "0");
+        QCOMPARE(qobject_cast<QPushButton*>(view(B_Reload))->text(), "Load Gun");
     }
 
     void everyCaptionAndCountIsLegibleAndClearOfItsNeighbour() {
-        for (const char* name : {"Label1", "Label2"}) {
+        for (std::string_view name : {Label1, Label2}) {
             auto* label = qobject_cast<QLabel*>(view(name));
             const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
-            QVERIFY2(label->width() >= textWidth, name);
-            QVERIFY2(label->height() >= label->fontMetrics().ascent(), name);
-            QVERIFY2(label->geometry().right() < view("E_Killed")->x() - 1, name);
+            QVERIFY2(label->width() >= textWidth, name.data());
+            QVERIFY2(label->height() >= label->fontMetrics().ascent(), name.data());
+            QVERIFY2(label->geometry().right() < view(E_Killed)->x() - 1, name.data());
         }
-        for (const char* name : {"E_Killed", "E_Missed"}) {
+        for (std::string_view name : {E_Killed, E_Missed}) {
             auto* box = qobject_cast<QLineEdit*>(view(name));
             const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
             const int room = box->width() - 2 * frame - 4; // Qt keeps 2 px either side of text
-            QVERIFY2(box->fontMetrics().horizontalAdvance("888") <= room, name);
-            QVERIFY2(box->fontMetrics().height() <= box->height() - 2 * frame, name);
+            QVERIFY2(box->fontMetrics().horizontalAdvance("888") <= room, name.data());
+            QVERIFY2(box->fontMetrics().height() <= box->height() - 2 * frame, name.data());
         }
-        auto* button = qobject_cast<QPushButton*>(view("B_Reload"));
+        auto* button = qobject_cast<QPushButton*>(view(B_Reload));
         QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) < button->width());
     }
 
     void theCountersAreReadOnlyButTakeTheFocusInTabOrder() {
-        for (const char* name : {"E_Killed", "E_Missed"}) {
+        for (std::string_view name : {E_Killed, E_Missed}) {
             QVERIFY(qobject_cast<QLineEdit*>(view(name))->isReadOnly());
         }
-        QCOMPARE(view("Label1")->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(view("E_Killed")->nextInFocusChain(), view("E_Missed"));
-        QCOMPARE(view("E_Missed")->nextInFocusChain(), view("B_Reload"));
+        QCOMPARE(view(Label1)->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(view(E_Killed)->nextInFocusChain(), view(E_Missed));
+        QCOMPARE(view(E_Missed)->nextInFocusChain(), view(B_Reload));
     }
 
     void aWrittenPropertyShowsAtOnce() {
-        game->scene().setWidth("S_Bullets", 2000.f);
-        QCOMPARE(view("S_Bullets")->width(), 133);
-        game->scene().setText("E_Missed", "12");
-        QCOMPARE(qobject_cast<QLineEdit*>(view("E_Missed"))->text(), "12");
-        game->scene().setLeft("Bild1", 150.f);
-        game->scene().setTop("Bild1", 300.f);
-        game->scene().setVisible("Bild1", true);
-        QCOMPARE(view("Bild1")->geometry(), QRect(10, 20, 92, 144));
-        QVERIFY(view("Bild1")->isVisible());
+        game->scene().setWidth(S_Bullets, 2000.f);
+        QCOMPARE(view(S_Bullets)->width(), 133);
+        game->scene().setText(E_Missed, "12");
+        QCOMPARE(qobject_cast<QLineEdit*>(view(E_Missed))->text(), "12");
+        game->scene().setLeft(Bild1, 150.f);
+        game->scene().setTop(Bild1, 300.f);
+        game->scene().setVisible(Bild1, true);
+        QCOMPARE(view(Bild1)->geometry(), QRect(10, 20, 92, 144));
+        QVERIFY(view(Bild1)->isVisible());
     }
 
     void aLeftPressOnTheFieldIsAShotAndOtherButtonsAreNot() {
@@ -144,31 +146,31 @@ private slots:
     }
 
     void aPressOnABirdShootsIt() {
-        game->scene().setLeft("Bild2", 3000.f);
-        game->scene().setTop("Bild2", 3000.f);
-        game->scene().setVisible("Bild2", true);
+        game->scene().setLeft(Bild2, 3000.f);
+        game->scene().setTop(Bild2, 3000.f);
+        game->scene().setVisible(Bild2, true);
         QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(200, 200)); // its corner
-        QVERIFY(!view("Bild2")->isVisible());
-        QVERIFY(view("Killed")->isVisible());
-        QCOMPARE(view("Killed")->pos(), QPoint(200, 200));
-        QCOMPARE(qobject_cast<QLineEdit*>(view("E_Killed"))->text(), "1");
+        QVERIFY(!view(Bild2)->isVisible());
+        QVERIFY(view(Killed)->isVisible());
+        QCOMPARE(view(Killed)->pos(), QPoint(200, 200));
+        QCOMPARE(qobject_cast<QLineEdit*>(view(E_Killed))->text(), "1");
     }
 
     void labelsAndCountersTakeNoShot() {
-        QTest::mousePress(&game->window(), Qt::LeftButton, {}, middleOf("Label1"));
-        QTest::mouseClick(view("E_Killed"), Qt::LeftButton);
-        QTest::mouseClick(view("E_Missed"), Qt::LeftButton);
+        QTest::mousePress(&game->window(), Qt::LeftButton, {}, middleOf(Label1));
+        QTest::mouseClick(view(E_Killed), Qt::LeftButton);
+        QTest::mouseClick(view(E_Missed), Qt::LeftButton);
         QCOMPARE(ammunition(), 1005.f);
     }
 
     void loadGunReloadsByMouseSpaceAndEnter() {
-        QTest::mouseClick(view("B_Reload"), Qt::LeftButton);
+        QTest::mouseClick(view(B_Reload), Qt::LeftButton);
         QCOMPARE(ammunition(), 2000.f);
-        game->scene().setWidth("S_Bullets", 5.f);
-        view("B_Reload")->setFocus();
-        QTest::keyClick(view("B_Reload"), Qt::Key_Space);
+        game->scene().setWidth(S_Bullets, 5.f);
+        view(B_Reload)->setFocus();
+        QTest::keyClick(view(B_Reload), Qt::Key_Space);
         QCOMPARE(ammunition(), 1005.f);
-        QTest::keyClick(view("B_Reload"), Qt::Key_Return);
+        QTest::keyClick(view(B_Reload), Qt::Key_Return);
         QCOMPARE(ammunition(), 2000.f);
     }
 
@@ -203,30 +205,30 @@ private slots:
     }
 
     void theTenthKillAsksAndYesPlaysOn() {
-        game->scene().setText("E_Killed", "9");
-        game->scene().setLeft("Bild3", 3000.f);
-        game->scene().setTop("Bild3", 3000.f);
-        game->scene().setVisible("Bild3", true);
+        game->scene().setText(E_Killed, "9");
+        game->scene().setLeft(Bild3, 3000.f);
+        game->scene().setTop(Bild3, 3000.f);
+        game->scene().setVisible(Bild3, true);
         bool markerUp = false;
         whenTheDialogOpens([&](QMessageBox& box) {
-            markerUp = view("Killed")->isVisible();
+            markerUp = view(Killed)->isVisible();
             QVERIFY(box.text().contains("Ihre Highscore beträgt 10-0 =  10"));
             QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(400, 100));
             box.button(QMessageBox::Yes)->click();
         });
         QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(220, 220));
         QVERIFY(markerUp);
-        QVERIFY(!view("Killed")->isVisible());
-        QCOMPARE(qobject_cast<QLineEdit*>(view("E_Killed"))->text(), "0");
+        QVERIFY(!view(Killed)->isVisible());
+        QCOMPARE(qobject_cast<QLineEdit*>(view(E_Killed))->text(), "0");
         QCOMPARE(ammunition(), 905.f); // the press behind the open dialog fired no shot
     }
 
     void theButtonTakesThePressOverABird() {
-        game->scene().setLeft("Bild1", 2000.f);
-        game->scene().setTop("Bild1", 0.f);
-        game->scene().setVisible("Bild1", true);
-        QTest::mouseClick(&game->window(), Qt::LeftButton, {}, middleOf("B_Reload"));
-        QVERIFY(view("Bild1")->isVisible());
+        game->scene().setLeft(Bild1, 2000.f);
+        game->scene().setTop(Bild1, 0.f);
+        game->scene().setVisible(Bild1, true);
+        QTest::mouseClick(&game->window(), Qt::LeftButton, {}, middleOf(B_Reload));
+        QVERIFY(view(Bild1)->isVisible());
         QCOMPARE(ammunition(), 2000.f);
     }
 };

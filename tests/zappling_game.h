@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "scene/names.h"
 #include "scene/zappling_scene.h"
 #include "toolkit/headless/headless.h"
 
