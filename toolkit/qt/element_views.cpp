@@ -1,18 +1,60 @@
 #include "toolkit/qt/element_views.h"
 
+#include <cstdio>
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QSet>
 
 namespace zappling {
 
-QPixmap sharedPicture(const QString& path) {
+namespace {
+
+// The pictures also come drawn at this many times their natural size, for fine screens.
+constexpr qreal FineRatio = 2;
+
+// What shows in place of a picture that cannot be decoded: light, so that its name reads in black.
+const QColor StandInGrey(0xD3, 0xD3, 0xD3);
+
+// "bird.gif" becomes "bird@2x.gif".
+QString finePicture(const QString& path) {
+    const QFileInfo file(path);
+    return file.path() + '/' + file.completeBaseName() + "@2x." + file.suffix();
+}
+
+void reportUnshowable(const QString& path) {
+    std::fprintf(stderr, "zappling: cannot show the picture %s\n", qUtf8Printable(path));
+}
+
+void drawStandIn(QPainter& painter, const QRect& area, const QString& picture) {
+    painter.fillRect(area, StandInGrey);
+    painter.setPen(Qt::black);
+    painter.drawRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5)); // the outline just inside
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWrapAnywhere, QFileInfo(picture).fileName());
+}
+
+} // namespace
+
+QPixmap sharedPicture(const QString& path, qreal devicePixelRatio) {
+    // Kept apart from the pixmap cache, which may drop what it holds: reported once, tried once.
+    static QSet<QString> unshowable;
+    const bool fine = devicePixelRatio > 1;
+    const QString file = fine ? finePicture(path) : path;
     QPixmap picture;
-    if (!QPixmapCache::find(path, &picture)) {
-        picture.load(path);
-        QPixmapCache::insert(path, picture);
+    if (unshowable.contains(file) || QPixmapCache::find(file, &picture)) {
+        return picture;
     }
+    if (!picture.load(file)) {
+        unshowable.insert(file);
+        reportUnshowable(file);
+        return picture;
+    }
+    picture.setDevicePixelRatio(fine ? FineRatio : 1);
+    QPixmapCache::insert(file, picture);
     return picture;
 }
 
@@ -24,7 +66,17 @@ PictureView::PictureView(const QString& picture, QWidget* parent)
 
 void PictureView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, sharedPicture(picture_));
+    // The ratio of the device painted on: the window's, or that of whatever the view is rendered
+    // into, which painter.device(), the view itself, does not tell.
+    const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
+    const QPixmap picture = sharedPicture(picture_, ratio);
+    if (picture.isNull()) {
+        drawStandIn(painter, rect(), picture_);
+        return;
+    }
+    // Between 1 and 2 device pixels to a pixel the fine picture is scaled down, smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(0, 0, picture);
 }
 
 ShapeView::ShapeView(bool filled, QWidget* parent) : QWidget(parent), filled_(filled) {

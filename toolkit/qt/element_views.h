@@ -9,7 +9,9 @@
 
 namespace zappling {
 
-// A picture at its natural size, covering its whole rectangle.
+// A picture at its natural size, covering its whole rectangle; where it is painted with more than
+// one device pixel to a pixel, from the picture drawn at twice the size. A picture that cannot be
+// decoded shows as a grey box with its file name, so that the player still sees what to shoot.
 class PictureView final : public QWidget {
 public:
     PictureView(const QString& picture, QWidget* parent);
@@ -39,8 +41,11 @@ private:
     template <typename Handling> void paintedLater(Handling handle);
 };
 
-// A picture of the resources, decoded once and shared by everything that shows it.
-QPixmap sharedPicture(const QString& path);
+// A picture of the resources, decoded once and shared by everything that shows it. For a device
+// pixel ratio above 1 it is the picture drawn at twice the size ("bird@2x.gif" beside "bird.gif"),
+// at the same size in logical pixels. Null if it cannot be decoded, which is reported once on
+// standard error.
+QPixmap sharedPicture(const QString& path, qreal devicePixelRatio = 1);
 
 // A rectangle with the default one-pixel black outline, filled solid black or see-through.
 class ShapeView final : public QWidget {
