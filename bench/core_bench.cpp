@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/table.h"
+#include "scene/names.h"
 #include "scene/zappling_scene.h"
 #include "toolkit/headless/headless.h"
 
@@ -35,7 +36,7 @@ void OneHourOfPlay(benchmark::State& state) {
             }
             ++events;
         }
-        benchmark::DoNotOptimize(game.scene().element("E_Killed").text);
+        benchmark::DoNotOptimize(game.scene().element(names::E_Killed).text);
     }
     state.counters["events"] = benchmark::Counter(events, benchmark::Counter::kIsRate);
 }

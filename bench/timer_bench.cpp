@@ -10,6 +10,7 @@
 
 #include "bench/table.h"
 #include "rules/bird_cycle.h"
+#include "scene/names.h"
 #include "scene/zappling_scene.h"
 #include "toolkit/game.h"
 #include "toolkit/qt/qt_binding.h"
@@ -19,7 +20,7 @@ using namespace zappling;
 namespace {
 
 constexpr std::size_t Appearances = 50;
-constexpr std::array<std::string_view, 3> Birds{"Bild1", "Bild2", "Bild3"};
+constexpr std::array<std::string_view, 3> Birds{names::Bild1, names::Bild2, names::Bild3};
 
 QElapsedTimer sinceBuilt; // started just before the scene is built
 std::array<std::optional<double>, 3> upSince;
