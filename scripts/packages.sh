@@ -1,8 +1,9 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages that are missing.
 # A second run finds them all installed and needs neither root nor the network.
 
-# The build: compiler, CMake with Ninja, Qt 6 Widgets (with its Test module).
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev)
+# The build: compiler, CMake with Ninja, Qt 6 Widgets (with its Test module), and the header-only
+# fast_float and fmt, which read and write number text.
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libfast-float-dev libfmt-dev)
 
 is_installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

@@ -1,8 +1,12 @@
 #include "toolkit/runtime.h"
 
-#include <charconv>
 #include <limits>
 #include <system_error>
+
+// The standard's from_chars and to_chars know no floating point in LLVM's library (the browser's
+// build, macOS): these two serve every standard library alike.
+#include <fast_float/fast_float.h>
+#include <fmt/format.h>
 
 namespace zappling {
 
@@ -27,11 +31,9 @@ std::string quoted(std::string_view text) {
     return result;
 }
 
-std::string shortestText(double x) {
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x);
-    return std::string(buffer, end);
-}
+// Shortest text that reads back as the same double: plain digits up to sixteen places before the
+// point, an exponent beyond ("100000", "1e+308").
+std::string shortestText(double x) { return fmt::format("{}", x); }
 
 } // namespace
 
@@ -55,8 +57,8 @@ double TextToNumber(std::string_view text) {
     double value = 0.0;
     const auto [end, error] =
         startsWithDigitOrPoint(rest)
-            ? std::from_chars(rest.data(), rest.data() + rest.size(), value)
-            : std::from_chars_result{rest.data(), std::errc::invalid_argument};
+            ? fast_float::from_chars(rest.data(), rest.data() + rest.size(), value)
+            : fast_float::from_chars_result{rest.data(), std::errc::invalid_argument};
     if (error != std::errc{} || end != rest.data() + rest.size() || !std::isfinite(value)) {
         throw Failure(quoted(text) + " is not a number");
     }
