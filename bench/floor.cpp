@@ -6,16 +6,19 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "bench/layout.h"
+
 namespace {
 
-constexpr int TwipsPerPixel = 15;
-const QRect LoadGun(144, 32, 153, 25);
+QRect qRect(const layout::Rect& r) { return QRect(r.x, r.y, r.width, r.height); }
+
+const QRect LoadGun = qRect(layout::LoadGun);
 
 class Floor final : public QWidget {
 public:
     Floor() {
         setWindowTitle("Floor");
-        setFixedSize(605, 426);
+        setFixedSize(layout::WindowWidth, layout::WindowHeight);
         QPalette white = palette();
         white.setColor(QPalette::Window, Qt::white);
         setPalette(white);
@@ -25,20 +28,29 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.drawText(QPoint(8, 19), "Killed:");
+        painter.drawText(qRect(layout::KilledCaption), Qt::AlignLeft | Qt::AlignVCenter, "Killed:");
         painter.fillRect(bar(), Qt::black);
     }
 
     void mousePressEvent(QMouseEvent* event) override {
-        const QRect before = bar();
-        barTwips_ = LoadGun.contains(event->position().toPoint()) ? 2000 : barTwips_ - 100;
-        update(before.united(bar()));
+        const bool onLoadGun = LoadGun.contains(event->position().toPoint());
+        setAmmunition(onLoadGun ? layout::FullAmmunition : ammunition_ - layout::ShotCost);
     }
 
 private:
-    QRect bar() const { return QRect(152, 8, (barTwips_ + TwipsPerPixel / 2) / TwipsPerPixel, 17); }
+    void setAmmunition(int twips) {
+        const QRect before = bar();
+        ammunition_ = twips;
+        update(before.united(bar()));
+    }
 
-    int barTwips_ = 1005;
+    QRect bar() const {
+        using namespace layout;
+        const int width = (ammunition_ + TwipsPerPixel / 2) / TwipsPerPixel;
+        return QRect(Bar.x, Bar.y, width, Bar.height);
+    }
+
+    int ammunition_ = layout::StartAmmunition; // in twips
 };
 
 } // namespace
