@@ -1,9 +1,12 @@
 // The floor the game is measured against: the least a Qt window does for what the game shows
 // at start. A fixed-size window with one line of text and a black bar where the game has its
 // bar; a press redraws the bar, shorter by a shot, or full where the game has "Load Gun".
+// With --push-button a stock push button stands there, as the game's does, and its click fills
+// the bar: the game's press on "Load Gun" is measured against that.
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QWidget>
 
 #include "bench/layout.h"
@@ -16,13 +19,19 @@ const QRect LoadGun = qRect(layout::LoadGun);
 
 class Floor final : public QWidget {
 public:
-    Floor() {
+    explicit Floor(bool withPushButton) {
         setWindowTitle("Floor");
         setFixedSize(layout::WindowWidth, layout::WindowHeight);
         QPalette white = palette();
         white.setColor(QPalette::Window, Qt::white);
         setPalette(white);
         setAutoFillBackground(true);
+        if (withPushButton) {
+            auto* button = new QPushButton("Load Gun", this);
+            button->setGeometry(LoadGun);
+            connect(button, &QPushButton::clicked, this,
+                    [this] { setAmmunition(layout::FullAmmunition); });
+        }
     }
 
 protected:
@@ -57,7 +66,7 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    Floor floor;
+    Floor floor(app.arguments().contains("--push-button"));
     floor.show();
     return app.exec();
 }

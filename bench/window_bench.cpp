@@ -30,27 +30,27 @@ void pause(double ms) {
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
 }
 
-const Area DrawnField{FieldCorner, Area::AllWhite};
+const Area KilledCaptionShown{KilledCaption, Area::SomeDark};
 const Area LoadGunCaptionShown{LoadGunCaption, Area::SomeDark};
+const Area BarShown{BarInside, Area::AllBlack};
+const Area DrawnField{FieldCorner, Area::AllWhite};
 
 // Everything the game shows at start: both captions, both counters, the button with its
 // caption, the bar and its frame, on the white field.
 const std::vector<Area> WholeGame{
-    {KilledCaption, Area::SomeDark},
+    KilledCaptionShown,
     {MissedCaption, Area::SomeDark},
     {KilledCount, Area::SomeDark},
     {MissedCount, Area::SomeDark},
     LoadGunCaptionShown,
-    {BarInside, Area::AllBlack},
+    BarShown,
     {BarFrameEdge, Area::SomeBlack},
     DrawnField,
 };
-// Everything the floor shows: its line of text and the bar.
-const std::vector<Area> WholeFloor{
-    {KilledCaption, Area::SomeDark},
-    {BarInside, Area::AllBlack},
-    DrawnField,
-};
+// Everything the floor shows: its line of text and the bar, and its push button if it has one.
+const std::vector<Area> WholeFloor{KilledCaptionShown, BarShown, DrawnField};
+const std::vector<Area> WholeFloorWithButton{KilledCaptionShown, LoadGunCaptionShown, BarShown,
+                                             DrawnField};
 
 struct Program {
     std::vector<std::string> command;
@@ -140,15 +140,19 @@ struct PressedWindow {
     std::vector<double> longer, shorter;
 };
 
-// Both windows side by side, pressed in turns so that both see the same load: "Load Gun" (the
-// bar grows to full), then the field (a shot takes it back).
-void measurePresses(XServer& screen, const Program& game, const Program& floor) {
+// The windows side by side, pressed in turns so that all see the same load: "Load Gun" (the bar
+// grows to full), then the field (a shot takes it back). The game's press on the field is held
+// against the bare floor; its press on "Load Gun", which goes through Qt's stock push button,
+// against the floor with a stock push button there.
+void measurePresses(XServer& screen, const Program& game, const Program& floor,
+                    const Program& floorWithButton) {
     PressedWindow gameWindow(screen, game, 0);
     PressedWindow floorWindow(screen, floor, 1);
+    PressedWindow buttonFloorWindow(screen, floorWithButton, 2);
     pause(1000);
 
     for (int press = 0; press < 2 * Runs; ++press) {
-        for (PressedWindow* p : {&gameWindow, &floorWindow}) {
+        for (PressedWindow* p : {&gameWindow, &floorWindow, &buttonFloorWindow}) {
             p->longer.push_back(clickToScreen(screen, p->window, LoadGunPress, true));
             p->shorter.push_back(clickToScreen(screen, p->window, FieldPress, false));
         }
@@ -156,7 +160,7 @@ void measurePresses(XServer& screen, const Program& game, const Program& floor) 
     printComparison("Press on the field to a shorter bar", "ms", gameWindow.shorter,
                     floorWindow.shorter, 1.25, 2.0);
     printComparison("Press on Load Gun to a longer bar", "ms", gameWindow.longer,
-                    floorWindow.longer, 1.25, 2.0);
+                    buttonFloorWindow.longer, 1.25, 2.0);
 }
 
 void measureIdle(XServer& screen, const Program& game) {
@@ -168,7 +172,8 @@ void measureIdle(XServer& screen, const Program& game) {
     printFigure("CPU time, 60 s of unattended play", "% of a core", {percent}, 0.0, 0.5, "<= 0.5");
 }
 
-void measure(const std::vector<std::string>& asked, const Program& game, const Program& floor) {
+void measure(const std::vector<std::string>& asked, const Program& game, const Program& floor,
+             const Program& floorWithButton) {
     const auto wanted = [&](const char* figure) {
         return asked.empty() || std::find(asked.begin(), asked.end(), figure) != asked.end();
     };
@@ -180,7 +185,7 @@ void measure(const std::vector<std::string>& asked, const Program& game, const P
         measureMemory(game, floor);
     }
     if (wanted("press")) {
-        measurePresses(screen, game, floor);
+        measurePresses(screen, game, floor, floorWithButton);
     }
     if (wanted("idle")) {
         measureIdle(screen, game);
@@ -197,8 +202,9 @@ int main(int argc, char* argv[]) {
     }
     const Program game{{argv[1]}, WholeGame};
     const Program floor{{argv[2]}, WholeFloor};
+    const Program floorWithButton{{argv[2], "--push-button"}, WholeFloorWithButton};
     try {
-        measure({argv + 3, argv + argc}, game, floor);
+        measure({argv + 3, argv + argc}, game, floor, floorWithButton);
     } catch (const std::exception& failure) {
         std::fflush(stdout);
         std::fprintf(stderr, "window_bench: %s\n", failure.what());
