@@ -6,6 +6,9 @@
 // The standard's from_chars and to_chars know no floating point in LLVM's library (the browser's
 // build, macOS): these two serve every standard library alike.
 #include <fast_float/fast_float.h>
+// Number text follows no locale, so fmt goes without std::locale, which would otherwise be much
+// of what the browser downloads.
+#define FMT_STATIC_THOUSANDS_SEPARATOR ','
 #include <fmt/format.h>
 
 namespace zappling {
@@ -33,7 +36,7 @@ std::string quoted(std::string_view text) {
 
 // Shortest text that reads back as the same double: plain digits up to sixteen places before the
 // point, an exponent beyond ("100000", "1e+308").
-std::string shortestText(double x) { return fmt::format("{}", x); }
+std::string shortestText(double x) { return fmt::to_string(x); }
 
 } // namespace
 

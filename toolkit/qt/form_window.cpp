@@ -1,7 +1,6 @@
 #include "toolkit/qt/form_window.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -158,9 +157,8 @@ void FormWindow::press(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    // The middle of the pixel pressed, so that a press on a picture's edge pixel hits it.
     const QPointF at = event->position();
-    dispatcher_.press(toTwips(std::floor(at.x()) + 0.5), toTwips(std::floor(at.y()) + 0.5));
+    dispatcher_.press(pressedTwips(at.x()), pressedTwips(at.y()));
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) { press(event); }

@@ -1,24 +1,16 @@
 #pragma once
 
-#include <cmath>
-
 #include <QRect>
 
 #include "toolkit/element.h"
+#include "toolkit/pixels.h"
 
 namespace zappling {
 
-inline constexpr float TwipsPerPixel = 15.0f;
-
-inline int toPixels(float twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
-inline float toTwips(qreal pixels) { return static_cast<float>(pixels) * TwipsPerPixel; }
-
-// Rounds the edges, not the size, so an element whose numbers are not whole pixels still meets
-// its neighbours where the twips say it does.
+// The element's rectangle in the window's logical pixels.
 inline QRect pixelRect(const Element& e) {
-    const int left = toPixels(e.left);
-    const int top = toPixels(e.top);
-    return QRect(left, top, toPixels(e.left + e.width) - left, toPixels(e.top + e.height) - top);
+    const PixelRect r = pixelBounds(e);
+    return QRect(r.left, r.top, r.width, r.height);
 }
 
 } // namespace zappling

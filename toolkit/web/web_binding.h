@@ -1,0 +1,48 @@
+#pragma once
+
+#include <span>
+
+#include "toolkit/binding.h"
+#include "toolkit/dispatcher.h"
+#include "toolkit/random.h"
+
+namespace zappling {
+
+// The game in a browser page: builds the scene, shows it as the page's elements (page.js), takes
+// the page's presses and clicks, and drives the timers from the browser's monotonic clock with
+// one timeout armed for the next tick due. Lives until the page is closed.
+class WebBinding final : public Binding {
+public:
+    WebBinding(const SceneDefinition& definition, std::span<const Route> routes);
+    WebBinding(const WebBinding&) = delete;
+    WebBinding& operator=(const WebBinding&) = delete;
+
+    float outerWidth() const override;
+    float outerHeight() const override;
+    void changed(const Element& element, Property property) override;
+    Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;
+    [[noreturn]] void endProgram() override;
+    void reportError(std::string_view handler, std::string_view failure) override;
+
+private:
+    // What the page calls, with this binding.
+    static void pressed(void* binding, double x, double y);
+    static void clicked(void* binding, int element);
+    static void timedOut(void* binding);
+
+    void showElements();
+    void deliverDueTicks();
+    void armForNextTick();
+    Milliseconds now() const;
+    // While the dialog waits, a handler is under way: nothing else may run until it ends.
+    bool takesEvents() const { return !dialogOpen_ && !ended_; }
+
+    EntropyRandom random_;
+    double startedAt_; // the browser's clock when the scene is built: the timers' zero
+    Dispatcher dispatcher_;
+    long armedTimeout_ = 0; // the timeout armed for the next tick, 0 for none
+    bool dialogOpen_ = false;
+    bool ended_ = false;
+};
+
+} // namespace zappling
