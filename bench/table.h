@@ -1,6 +1,7 @@
 #pragma once
 
-// The rows of the benchmark table, in Markdown: every figure as its median with min and max.
+// The benchmark table, in Markdown: its header, then a row for every figure, each as its median
+// with min and max.
 
 #include <algorithm>
 #include <cstdio>

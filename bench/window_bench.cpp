@@ -1,7 +1,7 @@
 // Measures the real game against the floor program on the X server of $DISPLAY, in the same
 // run and taking turns with it: start-up to the first frame that shows everything, peak memory
 // 1.5 s after start, and press to screen. Then the CPU time of 60 s of unattended play. Prints
-// one table row per figure.
+// the table's header, then one row per figure: the other benchmarks add their rows below.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -178,6 +178,7 @@ void measure(const std::vector<std::string>& asked, const Program& game, const P
         return asked.empty() || std::find(asked.begin(), asked.end(), figure) != asked.end();
     };
     XServer screen;
+    printTableHeader();
     if (wanted("startup")) {
         measureStartup(screen, game, floor);
     }
