@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QPaintEngine>
@@ -96,35 +95,12 @@ void ShapeView::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-namespace {
-const QEvent::Type PaintAgain = static_cast<QEvent::Type>(QEvent::registerEventType());
-}
-
-template <typename Handling> void PushButtonView::paintedLater(Handling handle) {
-    setUpdatesEnabled(false);
-    handle();
-    // Posted behind the window's pending repaint, which thus shows what the click did first.
-    QCoreApplication::postEvent(this, new QEvent(PaintAgain), Qt::LowEventPriority);
-}
-
 bool PushButtonView::event(QEvent* event) {
-    if (event->type() == PaintAgain) {
-        setUpdatesEnabled(true); // schedules the repaint that was held back
-        return true;
-    }
     const bool handled = QPushButton::event(event);
     if (event->type() == QEvent::Polish) {
         setAttribute(Qt::WA_Hover, false); // the style turns hover on as it polishes
     }
     return handled;
-}
-
-void PushButtonView::mousePressEvent(QMouseEvent* event) {
-    paintedLater([&] { QPushButton::mousePressEvent(event); });
-}
-
-void PushButtonView::mouseReleaseEvent(QMouseEvent* event) {
-    paintedLater([&] { QPushButton::mouseReleaseEvent(event); });
 }
 
 } // namespace zappling

@@ -23,22 +23,15 @@ private:
     QString picture_; // decoded when first drawn: every picture starts hidden
 };
 
-// An ordinary push button whose pressed and released looks are painted just after the window's
-// next frame, not at once: Qt's buttons repaint themselves on the spot at the press and again at
-// the release, which puts two frames of their own before the one that shows the click's effect. Nor
-// does it light up under the passing mouse: in a shooting game the mouse sweeps across it all the
-// time, and each sweep would repaint it in the frame of the next shot.
+// An ordinary push button that does not light up under the passing mouse: in a shooting game
+// the mouse sweeps across it all the time, and each sweep would repaint it as the mouse comes and
+// again as it goes, the second time along with a shot fired just after leaving it.
 class PushButtonView final : public QPushButton {
 public:
     PushButtonView(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
 
 protected:
     bool event(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    template <typename Handling> void paintedLater(Handling handle);
 };
 
 // A picture of the resources, decoded once and shared by everything that shows it. For a device
