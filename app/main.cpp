@@ -8,5 +8,5 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("zappling");
     QApplication::setApplicationVersion(ZAPPLING_VERSION);
     QApplication::setDesktopFileName(ZAPPLING_APP_ID);
-    return zappling::Start(zappling::zapplingScene(), zappling::zapplingRoutes());
+    zappling::Start(zappling::zapplingScene(), zappling::zapplingRoutes());
 }

@@ -40,5 +40,5 @@ constexpr std::array<Route, 1> routes{{{"Form", Event::Click, "Form_Click", askA
 
 int main(int argc, char* argv[]) {
     GameApplication app(argc, argv);
-    return Start(probe, routes);
+    Start(probe, routes);
 }

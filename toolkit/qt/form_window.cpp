@@ -31,9 +31,11 @@ FormWindow::FormWindow(Dispatcher& dispatcher) : dispatcher_(dispatcher) {
 
     setWindowTitle(qText(definition.window.text));
     // The icon waits until the window has been drawn: decoding it is no part of the first frame.
-    QTimer::singleShot(0, this, [this, icon = qText(definition.window.picture)] {
-        setWindowIcon(sharedPicture(icon));
-    });
+    if (!definition.window.picture.empty()) {
+        QTimer::singleShot(0, this, [this, icon = qText(definition.window.picture)] {
+            setWindowIcon(sharedPicture(icon));
+        });
+    }
     setFixedSize(toPixels(definition.window.width), toPixels(definition.window.height));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

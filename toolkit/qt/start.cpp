@@ -7,11 +7,14 @@
 
 namespace zappling {
 
-int Start(const SceneDefinition& scene, std::span<const Route> routes) {
+void Start(const SceneDefinition& scene, std::span<const Route> routes) {
     QApplication::setStyle(new PlainDialogStyle); // before any widget, so none is polished twice
     QtBinding game(scene, routes);
     game.show();
-    return QApplication::exec();
+    QApplication::exec();
+    // The window is closed: the game ends as at EndProgram, at once. Tearing Qt down would buy
+    // nothing, and Qt 6.4's Wayland client now and then hangs in it for good.
+    game.endProgram();
 }
 
 } // namespace zappling

@@ -7,8 +7,8 @@
 
 namespace zappling {
 
-// Builds the window from the scene, shows it and runs the event loop until the program ends.
-// The QApplication must exist already.
-int Start(const SceneDefinition& scene, std::span<const Route> routes);
+// Builds the window from the scene, shows it and runs the event loop until the program ends;
+// does not return. The QApplication must exist already.
+[[noreturn]] void Start(const SceneDefinition& scene, std::span<const Route> routes);
 
 } // namespace zappling
