@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real binary on Wayland: its window floats at its own size, the ammunition bar is drawn in
-# its place, a press on the field takes one shot off the bar, "Load Gun" lengthens it, and the
-# program writes nothing on standard error meanwhile.
+# its place, a press on the field takes one shot off the bar, "Load Gun" lengthens it, the
+# program writes nothing on standard error meanwhile, and closing the window ends it with status 0.
 set -u
 source "$(dirname "$0")/session.sh"
 zappling=$1
@@ -61,4 +61,6 @@ press $((left + LOAD_GUN_X)) $((top + LOAD_GUN_Y))
 expect_bar "$LOADED_WIDTH" "after Load Gun"
 
 expect_quiet_errors
-echo "PASS: floating at $WINDOW_SIZE, the bar in place, shortened by a shot, lengthened by Load Gun"
+close_window Zappling
+expect_clean_exit
+echo "PASS: floating at $WINDOW_SIZE, the bar in place, shortened by a shot, lengthened by Load Gun, closed"
