@@ -93,10 +93,15 @@ mergeInto(LibraryManager.library, {
     const field = page.node('field');
     // A shot goes off as the primary button goes down, the second press of a double click too.
     // The counters and the button take their own presses.
+    const ownPress = (event) => event.target.closest('input, button');
     field.addEventListener('pointerdown', (event) => {
-      if (event.button !== 0 || event.target.closest('input, button')) return;
+      if (event.button !== 0 || ownPress(event)) return;
       const area = field.getBoundingClientRect();
       {{{ makeDynCall('vidd', 'pressed') }}}(binding, event.clientX - area.left, event.clientY - area.top);
+    });
+    // Nor does a shot move the keyboard focus: not off the dialog that the tenth kill opens.
+    field.addEventListener('mousedown', (event) => {
+      if (!ownPress(event)) event.preventDefault();
     });
     field.addEventListener('click', (event) => {
       const button = event.target.closest('button');
@@ -112,9 +117,16 @@ mergeInto(LibraryManager.library, {
       page.node('dialog-title').textContent = UTF8ToString(title);
       // Character 13 starts a new line, as in the desktop's message box.
       page.node('dialog-text').textContent = UTF8ToString(prompt).replaceAll('\r', '\n');
+      // A press anywhere but on its buttons leaves the keyboard with the dialog's button.
+      const keepFocus = (event) => event.target.closest('#dialog button') || event.preventDefault();
+      document.addEventListener('mousedown', keepFocus, true);
       dialog.returnValue = '';
-      dialog.addEventListener('close', () => answered(dialog.returnValue === 'no'), {once: true});
+      dialog.addEventListener('close', () => {
+        document.removeEventListener('mousedown', keepFocus, true);
+        answered(dialog.returnValue === 'no');
+      }, {once: true});
       dialog.showModal();
+      page.node('dialog-yes').focus(); // the default button
     }));
   },
 
