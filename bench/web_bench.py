@@ -1,0 +1,130 @@
+#!/usr/bin/python3
+"""The web page's budgets, in headless Chromium: the size of the site, its first frame against a
+bare page that draws the same status area in plain HTML (bench/web_floor.html), and the time from
+a press on the field to the frame that shows the shorter bar.
+
+Usage: web_bench.py <site folder>"""
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
+from browser import chromium, press, served, wait_for  # noqa: E402
+
+START_UPS = 15  # of each page, taking turns
+PRESSES = 30
+SIZE_BUDGET = 300 * 1024  # bytes, before compression
+FIRST_FRAME_RATIO = 1.5
+PRESS_BUDGET = 16.0  # ms: one frame at 60 Hz
+
+# The time, from the start of the navigation, at which the first frame that shows the status area
+# has been drawn: the frame after the one in whose time the button first stood in the page.
+FIRST_FRAME = """
+window.firstFrame = new Promise((drawn) => {
+  new MutationObserver((changes, observer) => {
+    if (!document.querySelector('#field button')) return;
+    observer.disconnect();
+    requestAnimationFrame(() => requestAnimationFrame(() => drawn(performance.now())));
+  }).observe(document, {subtree: true, childList: true});
+});
+"""
+
+# From a press's input time to the frame that shows the bar it shortened, as that frame begins.
+PRESS_TO_BAR = """
+window.pressToBar = [];
+new MutationObserver((changes, observer) => {
+  const bar = document.querySelector('#field .shape.filled');
+  if (!bar) return;
+  observer.disconnect();
+  let pressedAt = null;
+  document.getElementById('field').addEventListener('pointerdown', (e) => { pressedAt = e.timeStamp; }, true);
+  new MutationObserver(() => {
+    if (pressedAt === null) return;
+    const at = pressedAt;
+    pressedAt = null;
+    requestAnimationFrame(() => pressToBar.push(performance.now() - at));
+  }).observe(bar, {attributes: true});
+}).observe(document, {subtree: true, childList: true});
+"""
+
+
+def site_size(site):
+    return sum(os.path.getsize(os.path.join(folder, name))
+               for folder, _, names in os.walk(site) for name in names)
+
+
+def first_frame(page, url):
+    page.get('about:blank')
+    page.get(url)
+    return page.execute_async_script('firstFrame.then(arguments[0])')
+
+
+def first_frames(root):
+    game, floor = [], []
+    with served(root) as url, chromium() as page:
+        page.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
+        page.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': FIRST_FRAME})
+        page.set_script_timeout(10)
+        for _ in range(START_UPS):
+            game.append(first_frame(page, url + 'site/'))
+            floor.append(first_frame(page, url + 'floor.html'))
+    return game, floor
+
+
+def centre(page, selector):
+    return page.execute_script("""
+        const r = document.querySelector(arguments[0]).getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];""", selector)
+
+
+def press_times(root):
+    with served(root) as url, chromium() as page:
+        page.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': PRESS_TO_BAR})
+        page.get(url + 'site/')
+        wait_for(lambda: page.execute_script("return document.querySelector('#field button')"), 10)
+        field = page.execute_script("""
+            const r = document.getElementById('field').getBoundingClientRect();
+            return [r.left + 300, r.top + 120];""")
+        reload = centre(page, '#field button')
+        for done in range(PRESSES):
+            press(page, *reload)
+            press(page, *field)
+            wait_for(lambda: len(page.execute_script('return pressToBar')) > done, 1)
+        return page.execute_script('return pressToBar')
+
+
+def spread(values):
+    return f'{statistics.median(values):.2f} ({min(values):.2f} to {max(values):.2f})'
+
+
+def row(*cells):
+    print('| ' + ' | '.join(str(cell) for cell in cells) + ' |')
+
+
+def main(site):
+    with tempfile.TemporaryDirectory() as root:
+        shutil.copytree(site, os.path.join(root, 'site'))
+        shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'web_floor.html'),
+                    os.path.join(root, 'floor.html'))
+        size = site_size(site)
+        game, floor = first_frames(root)
+        presses = press_times(root)
+
+    ratio = statistics.median(game) / statistics.median(floor)
+    row('Web figure', 'Unit', 'Zappling: median (min to max)', 'Floor: median (min to max)',
+        'Ratio', 'Budget', 'Met')
+    row('---', '---', '---', '---', '---', '---', '---')
+    row('Page files together', 'KB', f'{size / 1024:.1f}', '-', '-',
+        f'<= {SIZE_BUDGET // 1024}', 'yes' if size <= SIZE_BUDGET else 'NO')
+    row('Navigation to the first frame of the whole scene', 'ms', spread(game), spread(floor),
+        f'{ratio:.3f}', f'ratio <= {FIRST_FRAME_RATIO}', 'yes' if ratio <= FIRST_FRAME_RATIO else 'NO')
+    met = statistics.median(presses) < PRESS_BUDGET
+    row('Press on the field to the frame with a shorter bar', 'ms', spread(presses), '-', '-',
+        f'median < {PRESS_BUDGET:.0f}', 'yes' if met else 'NO')
+
+
+if __name__ == '__main__':
+    main(sys.argv[1])
