@@ -54,6 +54,10 @@ private slots:
         QTest::newRow("fraction") << 312.5 << "312.5";
         QTest::newRow("round trip") << 0.1 + 0.2 << "0.30000000000000004";
         QTest::newRow("huge") << 1e308 << "1e+308";
+        // a count reads in digits as long as a double holds it exactly, not as "1e+05"
+        QTest::newRow("a count of a hundred thousand") << 1e5 << "100000";
+        QTest::newRow("sixteen digits") << 1e15 << "1000000000000000";
+        QTest::newRow("seventeen digits") << 1e16 << "1e+16";
     }
     void numberToTextIsShortestWithoutPointForWholeNumbers() {
         QFETCH(double, x);
