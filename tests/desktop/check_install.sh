@@ -2,9 +2,12 @@
 # The desktop files validate, `cmake --install` puts every file in its standard place, and the
 # Debian package lays them out as Debian does, with the dependencies a fresh machine needs, the
 # version of CMake's project() in its changelog and metainfo, and nothing lintian objects to.
+# The third argument, hardened or sanitized, says how the program was built: a build for the
+# sanitizers goes without Debian's hardening.
 set -eu
 source=$1
 build=$2
+built=$3
 fail() { echo "FAIL: $*"; exit 1; }
 
 desktop-file-validate "$source/data/org.zappling.Zappling.desktop" || fail "desktop entry"
@@ -69,5 +72,10 @@ for named in "package:$package_version" "changelog:$changelog_version" "metainfo
 done
 
 # lintian warns when run as root unless --allow-root says it is meant; other users it leaves alone.
-lintian --allow-root --fail-on error,warning "$deb" || fail "lintian"
+report=$(lintian --allow-root --fail-on error,warning --display-info "$deb") || fail "lintian: $report"
+# lintian only informs about missing hardening; a packager expects it of a program all the same.
+if [ "$built" = hardened ]; then
+    missing=$(grep ' hardening-' <<<"$report" || true)
+    [ -z "$missing" ] || fail "the program lacks Debian's hardening: $missing"
+fi
 echo "PASS: validators, install layout and Debian package"
