@@ -8,7 +8,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "scene/zappling_scene.h"
 #include "toolkit/qt/game_application.h"
@@ -48,6 +51,50 @@ class DesktopsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A desktop without a locale, or with one that gives no UTF-8, reads text as UTF-8 (which Qt
+    // 6.8 otherwise chooses itself with four lines of warning); a UTF-8 locale and an explicit
+    // LC_ALL stay as they are. A null value is a variable that is not set.
+    void theGameReadsTextAsUtf8WhereTheLocaleDoesNot_data() {
+        QTest::addColumn<QByteArray>("lcAll");
+        QTest::addColumn<QByteArray>("lcCtype");
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QByteArray>("chosen");
+        const QByteArray unset;
+        QTest::newRow("no locale") << unset << unset << unset << QByteArray("C.UTF-8");
+        QTest::newRow("LANG=C") << unset << unset << QByteArray("C") << QByteArray("C.UTF-8");
+        QTest::newRow("a locale that is not installed")
+            << unset << unset << QByteArray("xx_XX.UTF-8") << QByteArray("C.UTF-8");
+        QTest::newRow("LC_CTYPE=C before a UTF-8 LANG")
+            << unset << QByteArray("C") << QByteArray("C.UTF-8") << QByteArray("C.UTF-8");
+        QTest::newRow("LANG=C.UTF-8") << unset << unset << QByteArray("C.UTF-8") << unset;
+        QTest::newRow("LC_ALL=C") << QByteArray("C") << unset << unset << unset;
+    }
+    void theGameReadsTextAsUtf8WhereTheLocaleDoesNot() {
+        QFETCH(QByteArray, lcAll);
+        QFETCH(QByteArray, lcCtype);
+        QFETCH(QByteArray, lang);
+        QFETCH(QByteArray, chosen);
+        const std::array<std::pair<const char*, QByteArray>, 3> variables{
+            {{"LC_ALL", lcAll}, {"LC_CTYPE", lcCtype}, {"LANG", lang}}};
+        const auto set = [](const char* name, const QByteArray& value) {
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+        };
+        std::vector<std::pair<const char*, QByteArray>> before;
+        for (const auto& [name, value] : variables) {
+            before.emplace_back(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
+            set(name, value);
+        }
+        const auto restore = qScopeGuard([&] {
+            for (const auto& [name, value] : before) {
+                set(name, value);
+            }
+        });
+        detail::chooseUtf8Characters();
+        const QByteArray after = qEnvironmentVariableIsSet("LC_CTYPE") ? qgetenv("LC_CTYPE") : QByteArray();
+        QCOMPARE(after, chosen.isNull() ? lcCtype : chosen);
+        QCOMPARE(qgetenv("LANG"), lang); // the language of the messages is the desktop's
+    }
+
     // Text that lies on the white field, and the counters and the button with their own
     // backgrounds, all at a contrast of at least 4.5:1; the dialog follows the desktop.
     void underADarkSchemeEverythingOnTheFieldStaysReadable() {

@@ -1,8 +1,13 @@
 #include "toolkit/qt/game_application.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
+
+#include <langinfo.h>
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -82,6 +87,18 @@ void holdBack(QtMsgType type, const QMessageLogContext& context, const QString& 
 } // namespace
 
 namespace detail {
+
+void chooseUtf8Characters() {
+    if (qEnvironmentVariableIsSet("LC_ALL")) {
+        return;
+    }
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+    const bool utf8 = std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    std::setlocale(LC_CTYPE, before.c_str());
+    if (!utf8) {
+        qputenv("LC_CTYPE", "C.UTF-8");
+    }
+}
 
 HeldStartMessages::HeldStartMessages() { qtHandler = qInstallMessageHandler(holdBack); }
 
