@@ -150,9 +150,13 @@ press() {
     "${as_user[@]}" "$wl_press" "$1" "$2" || fail "could not press at $1,$2"
 }
 
-# type_keys <wtype arguments...>
+# type_keys <wtype arguments...>: types them on a virtual keyboard that then stays on the seat
+# until the end. When the seat's keyboard goes away, sway makes the next new keyboard the seat's
+# at once, before that keyboard has a keymap, and tells the window that there is none, which Qt
+# 6.8 reports on standard error. A keyboard with a keymap is on the seat from before the program
+# starts, as a player's is, and none ever leaves: what the keys did, the caller polls for.
 type_keys() {
-    "${as_user[@]}" wtype "$@" || fail "could not type $*"
+    hold wtype "$@" -s "$HOLD_MS"
 }
 
 # close_window <title>: asks the window with exactly this title to close, as its close button does.
