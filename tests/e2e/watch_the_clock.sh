@@ -5,13 +5,14 @@
 #   fail <why>     ends the test
 # With no press, the first bird comes up 1.5 s after start-up and gets away a second later,
 # counted under "Missed:". Then a bird is shot, and the marker it leaves goes when the marker's
-# timer ticks, 10 s after start-up. Every moment is a bound the game must keep on any machine,
-# widened only on the late side, where a loaded machine starts, ticks and paints late.
+# timer ticks, 10 s after start-up. No timer may tick early on any machine: those bounds are
+# exact, but for the paint of a bird that comes up, which a loaded machine may make late. On the
+# late side the bounds leave room for a machine that starts, ticks and paints late.
 
 readonly FIRST_BIRD_MS=1500 BIRD_STAYS_MS=1000 MARKER_TIMER_MS=10000
 readonly START_UP_MARGIN_MS=5000 # start-up under sanitizers, on a machine busy with other work
 readonly LATE_MARGIN_MS=3000     # a tick or a picture that comes late on such a machine
-readonly SHOWN_EARLY_MS=200      # a bird seen up a little late and gone on time
+readonly PAINTED_LATE_MS=200     # a bird painted late looks up for that much less than its second
 readonly LOOK_INTERVAL=0.05      # seconds between two looks
 
 now_ms() {
@@ -71,7 +72,7 @@ watch_the_clock() {
     watch_until $((up_seen + BIRD_STAYS_MS + LATE_MARGIN_MS)) gone_and_counted ||
         fail "the first bird did not go, counted under Missed:, within" \
             "$((BIRD_STAYS_MS + LATE_MARGIN_MS)) ms (field: $picture_x $picture_y)"
-    [ $((look_ended - up_from)) -ge $((BIRD_STAYS_MS - SHOWN_EARLY_MS)) ] ||
+    [ $((look_ended - up_from)) -ge $((BIRD_STAYS_MS - PAINTED_LATE_MS)) ] ||
         fail "the first bird stayed at most $((look_ended - up_from)) ms, not its second"
     local missed_after_the_first_bird=$missed
 
