@@ -30,19 +30,26 @@ expect_alive() {
     fail "the game ended after $1 s, with exit status $?"
 }
 
+# Memory is weighed from 10 s on, and from the first dialog on if that comes later.
+time_for_the_base_line() {
+    [ "$second" -ge 10 ] || return 1
+    [ -z "$base_second" ] || ((dialogs_at_base == 0 && dialogs > 0))
+}
+
 dialogs=0 seconds_with_marker=0 base_second=
 for second in $(seq 60); do
     random_presses 25 0.035
     answer_dialog_if_open && dialogs=$((dialogs + 1))
     expect_alive "$second"
     marker_shows && seconds_with_marker=$((seconds_with_marker + 1))
-    if [ "$second" -ge 10 ] && { [ -z "$base_second" ] || ((dialogs_at_base == 0 && dialogs > 0)); }; then
+    if time_for_the_base_line; then
         base_second=$second dialogs_at_base=$dialogs
         private_at_base=$(private_kib) resident_at_base=$(resident_kib)
     fi
 done
 private_at_end=$(private_kib)
-echo "presses: $((60 * 25)), dialogs answered: $dialogs, seconds with the marker up: $seconds_with_marker"
+echo "presses: $((60 * 25)), dialogs answered: $dialogs," \
+    "seconds with the marker up: $seconds_with_marker"
 echo "private memory at $base_second s: $private_at_base KiB, at 60 s: $private_at_end KiB"
 echo "resident memory at $base_second s: $resident_at_base KiB, at 60 s: $(resident_kib) KiB"
 

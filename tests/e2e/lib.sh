@@ -62,7 +62,7 @@ keep_clear_of_the_dialog() {
     clear_right=$((clear_left + width)) clear_bottom=$((clear_top + height))
     kill "$probe_pid"
     wait "$probe_pid" 2>/dev/null
-    echo "the dialog covers $width x $height px at $clear_left,$clear_top: no random press goes there"
+    echo "the dialog covers $width x $height px at $clear_left,$clear_top: no random press there"
 }
 
 # The random presses are the same on every run, so that a failure can be played again.

@@ -50,7 +50,9 @@ the_marker_is_gone() { [ "$marker" = no-marker ]; }
 
 # "Missed:" showing other than "Killed:", which shows 0, and the bird gone from where it was. A
 # bird may rest for no time at all and come straight back, elsewhere: the field need not clear.
-gone_and_counted() { [ "$missed" != "$killed" ] && [ "$picture_x $picture_y" != "$first_bird_at" ]; }
+gone_and_counted() {
+    [ "$missed" != "$killed" ] && [ "$picture_x $picture_y" != "$first_bird_at" ]
+}
 
 # Presses on a bird in sight until the marker shows, and "Killed:" with it.
 shoot_a_bird() {
@@ -67,7 +69,8 @@ watch_the_clock() {
     local up_seen=$look_ended up_from=$not_yet_began
     first_bird_at="$picture_x $picture_y" zero=$killed
     [ "$up_seen" -ge $((start + FIRST_BIRD_MS)) ] ||
-        fail "a bird came up $((up_seen - start)) ms after start-up, before its timer's $FIRST_BIRD_MS"
+        fail "a bird came up $((up_seen - start)) ms after start-up," \
+            "before its timer's $FIRST_BIRD_MS"
 
     watch_until $((up_seen + BIRD_STAYS_MS + LATE_MARGIN_MS)) gone_and_counted ||
         fail "the first bird did not go, counted under Missed:, within" \
