@@ -67,16 +67,31 @@ private slots:
     }
 
     // On a busy machine a tick comes late. The bird's tick writes its period, so its second
-    // counts from when it was shown; the marker's timer writes none and keeps its beat.
+    // counts from when it was shown; the marker's timer writes none and keeps its beat. Back
+    // after a hit, the bird's timer has its second already and the tick writes the same 1000
+    // again: a write all the same.
+    void aBirdThatCameUpLateStaysUpItsWholeSecond_data() {
+        QTest::addColumn<bool>("hitBefore");
+        QTest::newRow("first time up, from the start wait") << false;
+        QTest::newRow("back after a hit, the same period") << true;
+    }
     void aBirdThatCameUpLateStaysUpItsWholeSecond() {
+        QFETCH(bool, hitBefore);
         ZapplingGame game;
-        game.scriptRandom({0.5f, 0.5f, 0.9f});
-        game.stall(1700); // the tick due at 1500 comes 200 ms late
+        game.scriptRandom({0.5f, 0.5f, 0.5f, 0.5f, 0.9f});
+        if (hitBefore) {
+            game.advance(1500);
+            game.pressOn(Bild1);
+        }
+        const Milliseconds lateBy = 200;
+        const Milliseconds shownAt = *game.nextTickDue() + lateBy;
+        game.stall(shownAt - game.now());
         game.advance(0);
         QVERIFY(game.shown(Bild1));
         game.advance(999);
         QVERIFY(game.shown(Bild1));
-        game.advance(1); // 2700
+        game.advance(1);
+        QCOMPARE(game.now(), shownAt + 1000);
         QVERIFY(!game.shown(Bild1));
         QCOMPARE(game.text(E_Missed), "1");
     }

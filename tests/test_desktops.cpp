@@ -143,12 +143,13 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto* box = game.window().findChild<QMessageBox*>();
             QVERIFY(box);
-            const auto answerAnyway = qScopeGuard([box] { box->close(); });
+            const auto answerAnyway = qScopeGuard([box] { box->done(0); });
             QCOMPARE(box->button(QMessageBox::Yes)->text(), "&Ja");
             QCOMPARE(box->button(QMessageBox::No)->text(), "&Nein");
             QVERIFY(QTest::qWaitForWindowActive(box));
             QCOMPARE(box->button(QMessageBox::No)->shortcut(), QKeySequence("Alt+N"));
             QTest::keyClick(box, Qt::Key(key));
+            QVERIFY2(!box->isVisible(), "the key left the dialog open");
         });
         QCOMPARE(game.messageBox("Frage", Buttons::YesNo, "Congratulations"), Answer::Yes);
         // the game's own texts stay as they are

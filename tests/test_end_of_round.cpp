@@ -156,15 +156,24 @@ private slots:
         QCOMPARE(game.errors(), std::vector<std::string>{"Bild1_Click: Bild3 cannot be shown"});
     }
 
-    // Ticks go on while the dialog is open; the reset after Yes clears what they did.
+    // Ticks go on while the dialog is open; the reset after Yes clears what they did. Meanwhile
+    // Bild1 comes up and gets away (a miss), and Bild2 comes up.
     void theResetOverridesWhatTicksDidWhileTheDialogWasOpen() {
         ZapplingGame game;
-        game.scriptRandom({0.5f, 0.5f});
+        game.scriptRandom({0.5f, 0.5f, 0.5f, 0.5f, 0.5f});
         nineKillsAnd(game, "3");
-        game.whileDialogOpen([](Headless& open) { open.advance(1500); }); // Bild1's tick
+        bool bild2UpMeanwhile = false;
+        std::string missedMeanwhile;
+        game.whileDialogOpen([&](Headless& open) {
+            open.advance(3500);
+            bild2UpMeanwhile = game.shown(Bild2);
+            missedMeanwhile = game.text(E_Missed);
+        });
         game.pressOn(Bild1);
-        QCOMPARE(game.now(), 1500);
-        QVERIFY(!game.shown(Bild1));
+        QCOMPARE(game.now(), 3500);
+        QVERIFY(bild2UpMeanwhile);
+        QCOMPARE(missedMeanwhile, "4");
+        QVERIFY(!game.shown(Bild2));
         QCOMPARE(game.text(E_Missed), "0");
     }
 };

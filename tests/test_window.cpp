@@ -30,14 +30,17 @@ class WindowTest : public QObject {
     float ammunition() { return game->scene().element(S_Bullets).width; }
     QPoint middleOf(std::string_view name) { return view(name)->geometry().center(); }
 
-    // Runs `act` on the dialog once it is open. Should a check in `act` fail, the dialog is
-    // closed all the same, so that the test ends instead of waiting for an answer.
+    // Runs `act` on the dialog once it is open; `act` must answer it. Should a check in `act`
+    // fail, or `act` leave the dialog open, the dialog is ended all the same, so that the test
+    // ends instead of waiting for an answer. That counts as Yes: the check that `act` closed the
+    // dialog keeps it from standing in for an answer that did nothing.
     void whenTheDialogOpens(std::function<void(QMessageBox&)> act) {
         QTimer::singleShot(0, this, [this, act] {
             auto* box = game->window().findChild<QMessageBox*>();
             QVERIFY(box && box->isVisible());
-            const auto answerAnyway = qScopeGuard([box] { box->close(); });
+            const auto answerAnyway = qScopeGuard([box] { box->done(0); });
             act(*box);
+            QVERIFY2(!box->isVisible(), "the answer left the dialog open");
         });
     }
 

@@ -6,14 +6,20 @@ source "$(dirname "$0")/lib.sh"
 probe=$1
 close_window=$2
 
+readonly PRESS_X=150 PRESS_Y=100 # the middle of the probe's window, where the dialog opens
+readonly CORNER_X=20 CORNER_Y=20 # a corner of it the dialog leaves free
+
 start "$probe"
 window=$(window_named "Dialog probe")
 [ -n "$window" ] || fail "the probe's window did not appear"
-xdotool mousemove --window "$window" 150 100 click 1
-[ -n "$(window_named Question)" ] || fail "the dialog did not open"
-xdotool mousemove --window "$window" 20 20 click 1 # must not reach the window
-sleep 0.5
-"$close_window" "$window"
+xdotool mousemove --window "$window" "$PRESS_X" "$PRESS_Y" click 1
+dialog=$(window_named Question)
+[ -n "$dialog" ] || fail "the dialog did not open"
+read -r dialog_left dialog_top _ <<<"$(geometry_in "$window" "$dialog")"
+[ "$CORNER_X" -lt "$dialog_left" ] && [ "$CORNER_Y" -lt "$dialog_top" ] ||
+    fail "the dialog covers the corner to press"
+xdotool mousemove --window "$window" "$CORNER_X" "$CORNER_Y" click 1 # must not reach the window
+"$close_window" "$window" # the X server hands the press over first, then the close
 expect_clean_exit
 [ "$(grep -c asking "$output")" -eq 1 ] || fail "a press reached the window behind the dialog"
 grep -q "came back" "$output" && fail "the code after the dialog ran"

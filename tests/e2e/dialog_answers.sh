@@ -20,12 +20,13 @@ start "$probe"
 window=$(window_named "Dialog probe")
 [ -n "$window" ] || fail "the probe's window did not appear"
 
+came_back_once() { [ "$(grep -c "came back" "$output")" -eq 1 ]; }
+
 ask_and_answer Escape
-sleep 0.5
+poll 5 came_back_once || fail "Escape did not answer the dialog"
 kill -0 "$pid" 2>/dev/null || fail "Escape ended the program"
-[ "$(grep -c "came back" "$output")" -eq 1 ] || fail "Escape did not answer the dialog"
 
 ask_and_answer alt+n
 expect_clean_exit
-[ "$(grep -c "came back" "$output")" -eq 1 ] || fail "code after the dialog ran after No"
+came_back_once || fail "code after the dialog ran after No"
 echo "PASS: Escape played on, No ended the program at once with status 0"

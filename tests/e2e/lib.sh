@@ -1,6 +1,8 @@
 # Sourced by the end-to-end scripts: runs the program under test in the background, finds its
 # windows, and fails with what it wrote.
 
+readonly POLL_INTERVAL=0.1 # seconds between two looks while waiting
+
 export XDG_RUNTIME_DIR=$(mktemp -d)
 output=$(mktemp)
 errors=$(mktemp)
@@ -28,11 +30,43 @@ window_named() {
 }
 
 # The game's dialog opens centred over the window, maybe in the middle of a run of presses.
-# Random presses never go to this middle part, so that none meant for the game lands on the
-# dialog's "No".
-readonly clear_left=100 clear_top=100 clear_right=505 clear_bottom=320
+# Random presses never go to the part of the window that it covers, so that none meant for the
+# game lands on the dialog's "No". keep_clear_of_the_dialog measures that part.
+clear_left= clear_top= clear_right= clear_bottom=
 
 in_clear_zone() { (($1 >= clear_left && $1 < clear_right && $2 >= clear_top && $2 < clear_bottom)); }
+
+# geometry_in <window> <other window>: "<left> <top> <width> <height>" of the other window,
+# counted from the first one's corner.
+geometry_in() {
+    local X Y WIDTH HEIGHT wx wy
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    wx=$X wy=$Y
+    eval "$(xdotool getwindowgeometry --shell "$2")"
+    echo "$((X - wx)) $((Y - wy)) $WIDTH $HEIGHT"
+}
+
+# keep_clear_of_the_dialog <round_end_probe>: the part of the game window that the end-of-round
+# dialog covers, as the probe shows it in the game's own window with the game's own font. Run
+# before the game starts: both windows have the game's title.
+keep_clear_of_the_dialog() {
+    local probe_pid probe_window dialog width height
+    "$1" >/dev/null 2>"$errors" &
+    probe_pid=$!
+    probe_window=$(window_named Zappling)
+    [ -n "$probe_window" ] || fail "the round's end probe showed no window"
+    xdotool mousemove --window "$probe_window" 400 300 click 1
+    dialog=$(window_named Congratulations)
+    [ -n "$dialog" ] || fail "the round's end probe showed no dialog"
+    read -r clear_left clear_top width height <<<"$(geometry_in "$probe_window" "$dialog")"
+    clear_right=$((clear_left + width)) clear_bottom=$((clear_top + height))
+    kill "$probe_pid"
+    wait "$probe_pid" 2>/dev/null
+    echo "the dialog covers $width x $height px at $clear_left,$clear_top: no random press there"
+}
+
+# The random presses are the same on every run, so that a failure can be played again.
+RANDOM=1
 
 # random_presses <count> <pause>: presses on the game $window in one xdotool call, a pause in
 # seconds after each: mostly anywhere, often on "Load Gun" so that the gun is seldom empty for
@@ -55,13 +89,10 @@ random_presses() {
 
 # The dialog's corners, relative to the game $window, must lie in the part kept clear.
 check_dialog_in_clear_zone() {
-    local X Y WIDTH HEIGHT wx wy
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    wx=$X wy=$Y
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    local left=$((X - wx)) top=$((Y - wy))
-    in_clear_zone "$left" "$top" && in_clear_zone $((left + WIDTH - 1)) $((top + HEIGHT - 1)) ||
-        fail "the dialog at $left,$top, $WIDTH x $HEIGHT, reaches out of the part kept clear"
+    local left top width height
+    read -r left top width height <<<"$(geometry_in "$window" "$1")"
+    in_clear_zone "$left" "$top" && in_clear_zone $((left + width - 1)) $((top + height - 1)) ||
+        fail "the dialog at $left,$top, $width x $height, reaches out of the part kept clear"
 }
 
 # Answers Yes with the Return key if the end-of-round dialog is open; fails if it is open and
@@ -75,14 +106,23 @@ answer_dialog_if_open() {
     xdotool key Return
 }
 
-# Waits up to 5 s for this window to have the keyboard focus.
-wait_for_focus() {
-    for _ in $(seq 50); do
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.1
+# poll <seconds> <command> [arguments...]: runs it until it succeeds, for at most that long.
+poll() {
+    local tries
+    tries=$(awk -v seconds="$1" -v interval="$POLL_INTERVAL" \
+        'BEGIN { print int(seconds / interval) }')
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep "$POLL_INTERVAL"
     done
     return 1
 }
+
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# Waits up to 5 s for this window to have the keyboard focus.
+wait_for_focus() { poll 5 has_focus "$1"; }
 
 # Waits up to 10 s for the program to end, then checks that it ended with status 0.
 expect_clean_exit() {

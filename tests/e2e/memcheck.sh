@@ -7,7 +7,10 @@ source "$(dirname "$0")/lib.sh"
 zappling=$1
 close_window=$2
 suppressions=$3
+round_end_probe=$4
 log=$(mktemp)
+
+keep_clear_of_the_dialog "$round_end_probe"
 
 start valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
     --errors-for-leak-kinds=definite --show-leak-kinds=definite --track-origins=yes \
