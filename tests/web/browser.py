@@ -111,9 +111,12 @@ class WebDriverPage:
             actions.pointer_action.pointer_up(self.BUTTONS[button])
         actions.perform()
 
+    # WebDriver's own ENTER is the numeric keypad's: the main keyboard's Enter is its RETURN.
+    KEYS = {'Enter': Keys.RETURN, 'Escape': Keys.ESCAPE}
+
     def key(self, key):
-        """A key pressed and released, named as in the DOM: 'Enter', 'Escape', 'Tab'."""
-        ActionChains(self.driver).send_keys(getattr(Keys, key.upper())).perform()
+        """A key pressed and released, named as in the DOM: 'Enter', 'Escape'."""
+        ActionChains(self.driver).send_keys(self.KEYS[key]).perform()
 
     def screenshot(self, path):
         self.driver.save_screenshot(path)
@@ -188,6 +191,7 @@ def firefox(device_pixel_ratio=1):
         yield PuppeteerPage(process)
     finally:
         process.stdin.close()
+        process.stdout.close()
         try:
             process.wait(STARTUP)
         except subprocess.TimeoutExpired:

@@ -106,6 +106,11 @@ LATE = 1400  # under load; a first bird at twice its time still fails
 HELD_TICK_LATE = 900  # under load; a tick held by the dialog comes before a fresh second would
 QUIET = 2000  # long enough for a bird's one-second tick to have come, had it not been held
 
+# The key that answers the dialog from the keyboard: Enter presses the focused Yes. Firefox takes
+# no Enter or Space that its automation makes as a press of the focused button (a person's keys
+# do press it): there Escape answers, which plays on just the same.
+PLAY_ON_KEYS = {'firefox': 'Escape'}
+
 ANSWER_TEXT = """
 return {title: document.getElementById('dialog-title').textContent,
         lines: document.getElementById('dialog-text').innerText.split('\\n'),
@@ -115,19 +120,14 @@ return {title: document.getElementById('dialog-title').textContent,
 
 class PageTest(unittest.TestCase):
     def setUp(self):
-        self.server = served(SITE, WATCH_FROM_THE_START)
-        url = self.server.__enter__()
-        self.browser = ENGINES[ENGINE](PIXEL_RATIO)
-        self.page = self.browser.__enter__()
+        url = self.enterContext(served(SITE, WATCH_FROM_THE_START))
+        self.page = self.enterContext(ENGINES[ENGINE](PIXEL_RATIO))
         self.page.get(url)
         self.assertTrue(wait_for(lambda: self.seen('scene'), STARTUP), 'the scene never showed')
         self.screenshot('start')
 
     def tearDown(self):
-        errors = self.page.run('return pageErrors')
-        self.browser.__exit__(None, None, None)
-        self.server.__exit__(None, None, None)
-        self.assertEqual(errors, [], 'the page reported errors')
+        self.assertEqual(self.page.run('return pageErrors'), [], 'the page reported errors')
 
     def screenshot(self, moment):
         if SCREENSHOTS:
@@ -203,7 +203,7 @@ class PageTest(unittest.TestCase):
         self.assertLess(up_after, FIRST_BIRD + LATE)
         self.assertEqual(len(self.view()['pictures']), 1)
 
-    def test_the_tenth_kill_waits_for_an_answer_and_enter_plays_on_with_fresh_counts(self):
+    def test_the_tenth_kill_waits_for_an_answer_and_the_keyboard_plays_on_with_fresh_counts(self):
         self.shoot_ten_birds()
         answer = self.page.run(ANSWER_TEXT)
         self.assertEqual(answer['title'], 'Congratulations')
@@ -220,8 +220,9 @@ class PageTest(unittest.TestCase):
         self.wait_on_the_page_clock('dialog', QUIET)
         self.assertEqual(self.view(), waiting)
 
-        self.page.key('Enter')
-        self.assertTrue(wait_for(lambda: not self.dialog_open(), PATIENCE), 'Enter left it open')
+        key = PLAY_ON_KEYS.get(ENGINE, 'Enter')
+        self.page.key(key)
+        self.assertTrue(wait_for(lambda: not self.dialog_open(), PATIENCE), f'{key} left it open')
         after = self.view()
         self.assertEqual((after['kills'], after['misses']), ('0', '0'))
         self.assertEqual(after['bar'], waiting['bar'])
