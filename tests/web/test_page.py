@@ -24,6 +24,7 @@ SCREENSHOTS = os.environ.get('ZAPPLING_SCREENSHOTS')
 # Runs before the page's own script: records, on the page's own clock, the first moment at which
 # each of these holds, and every error that the page reports.
 WATCH_FROM_THE_START = """
+window.pageClock = performance.now.bind(performance);  // as it is before the page can touch it
 window.seen = {};
 window.pageErrors = [];
 addEventListener('error', (event) => pageErrors.push(
@@ -44,7 +45,7 @@ const firsts = {
 new MutationObserver(() => {
   const field = document.getElementById('field');
   if (!field) return;
-  const now = performance.now();
+  const now = pageClock();
   for (const [moment, holds] of Object.entries(firsts))
     if (!(moment in seen) && holds(field)) seen[moment] = now;
 }).observe(document, {subtree: true, childList: true, attributes: true});
@@ -141,7 +142,7 @@ class PageTest(unittest.TestCase):
     def wait_on_the_page_clock(self, since, milliseconds):
         """Waits until the page's clock is that far past one of its moments."""
         self.assertTrue(wait_for(lambda: self.page.run(
-            'return performance.now() - seen[arguments[0]] >= arguments[1]', since, milliseconds),
+            'return pageClock() - seen[arguments[0]] >= arguments[1]', since, milliseconds),
             PATIENCE), f'the page clock stood still after {since}')
 
     def view(self):
