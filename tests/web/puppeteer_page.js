@@ -25,12 +25,11 @@ const commands = {
 };
 
 async function main() {
-  const instance = await puppeteer.launch({
-    browser, executablePath, headless: true,
-    defaultViewport: {width: Number(width), height: Number(height),
-                      deviceScaleFactor: Number(deviceScaleFactor)},
-  });
+  const instance = await puppeteer.launch({browser, executablePath, headless: true});
   const page = (await instance.pages())[0] ?? await instance.newPage();
+  // The first tab keeps the window's size unless told.
+  await page.setViewport({width: Number(width), height: Number(height),
+                          deviceScaleFactor: Number(deviceScaleFactor)});
   const answer = (reply) => process.stdout.write(JSON.stringify(reply) + '\n');
   answer({value: await instance.version()}); // the browser is ready
   // One request at a time, in order, as WebDriver takes them.
