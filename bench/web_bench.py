@@ -12,7 +12,7 @@ import tempfile
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
-from browser import chromium, press, served, wait_for  # noqa: E402
+from browser import chromium, served, wait_for  # noqa: E402
 
 START_UPS = 15  # of each page, taking turns
 PRESSES = 30
@@ -59,15 +59,14 @@ def site_size(site):
 def first_frame(page, url):
     page.get('about:blank')
     page.get(url)
-    return page.execute_async_script('firstFrame.then(arguments[0])')
+    return page.driver.execute_async_script('firstFrame.then(arguments[0])')
 
 
 def first_frames(root):
     game, floor = [], []
     with served(root) as url, chromium() as page:
-        page.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
-        page.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': FIRST_FRAME})
-        page.set_script_timeout(10)
+        page.driver.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
+        page.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': FIRST_FRAME})
         for _ in range(START_UPS):
             game.append(first_frame(page, url + 'site/'))
             floor.append(first_frame(page, url + 'floor.html'))
@@ -75,25 +74,25 @@ def first_frames(root):
 
 
 def centre(page, selector):
-    return page.execute_script("""
+    return page.run("""
         const r = document.querySelector(arguments[0]).getBoundingClientRect();
         return [r.left + r.width / 2, r.top + r.height / 2];""", selector)
 
 
 def press_times(root):
     with served(root) as url, chromium() as page:
-        page.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': PRESS_TO_BAR})
+        page.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': PRESS_TO_BAR})
         page.get(url + 'site/')
-        wait_for(lambda: page.execute_script("return document.querySelector('#field button')"), 10)
-        field = page.execute_script("""
+        wait_for(lambda: page.run("return document.querySelector('#field button')"), 10)
+        field = page.run("""
             const r = document.getElementById('field').getBoundingClientRect();
             return [r.left + 300, r.top + 120];""")
         reload = centre(page, '#field button')
         for done in range(PRESSES):
-            press(page, *reload)
-            press(page, *field)
-            wait_for(lambda: len(page.execute_script('return pressToBar')) > done, 1)
-        return page.execute_script('return pressToBar')
+            page.press(*reload)
+            page.press(*field)
+            wait_for(lambda: len(page.run('return pressToBar')) > done, 1)
+        return page.run('return pressToBar')
 
 
 def spread(values):

@@ -38,3 +38,31 @@ ensure_packages() {
     "${as_root[@]}" apt-get update -q
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
+
+# The packages of a list such as tests/programs.txt (a package, then the programs used from it),
+# less those whose programs are all on the PATH already, from wherever they came: a Node.js from
+# elsewhere brings its own npm and may even conflict with Debian's package of it.
+packages_lacking_programs() {
+    local package programs program found
+    while read -r package programs; do
+        [[ -z $package || $package == \#* ]] && continue
+        found=${programs:+yes}
+        for program in $programs; do
+            command -v "$program" >/dev/null || found=
+        done
+        [ -n "$found" ] || echo "$package"
+    done <"$1"
+}
+
+# npm ci of a folder's package.json and package-lock.json into another folder (node_modules stay
+# out of the source tree), again only when the lock file has changed.
+ensure_npm_packages() {
+    local source=$1 target=$2
+    local installed=$target/node_modules/.installed-package-lock.json
+    cmp -s "$source/package-lock.json" "$installed" && return 0
+    mkdir -p "$target"
+    cp "$source/package.json" "$source/package-lock.json" "$target/"
+    echo "zappling: installing the npm packages of $source/package-lock.json into $target" >&2
+    (cd "$target" && npm ci --no-audit --no-fund)
+    cp "$source/package-lock.json" "$installed"
+}

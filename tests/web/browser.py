@@ -1,16 +1,33 @@
-"""The page in headless Chromium: serves a built site on the loopback and drives the browser."""
+"""The page in a browser: serves a built site on the loopback and opens it in Chromium, Firefox ESR
+or WebKitGTK, each behind the same small page interface (run a script, press the mouse, press a
+key, take a screenshot), so that one description of a scenario serves every engine."""
 import contextlib
 import functools
 import http.server
+import json
+import os
+import subprocess
 import tempfile
 import threading
 import time
 
 from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.chrome.service import Service as ChromeService
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.mouse_button import MouseButton
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.webkitgtk.service import Service as WebKitService
 
 CHROMIUM = '/usr/bin/chromium'
 CHROMEDRIVER = '/usr/bin/chromedriver'
+FIREFOX = '/usr/bin/firefox-esr'
+WEBKIT_DRIVER = '/usr/bin/WebKitWebDriver'  # starts WebKitGTK's MiniBrowser itself
+# puppeteer-core, installed by npm ci into the build folder; browser.py finds it through this.
+NODE_MODULES = os.environ.get('ZAPPLING_NODE_MODULES', '')
+
+VIEWPORT = (720, 720)  # CSS pixels: the window of the game with room around it
+STARTUP = 60  # seconds for a browser to start and answer, on a loaded machine too
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -18,11 +35,48 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class WatchingHandler(QuietHandler):
+    """Serves every HTML page with a script of the tests' before the page's own, so that it sees
+    the page from its first moment in every engine alike."""
+    head_script = ''
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, 'index.html')
+        if not self.head_script or not path.endswith('.html') or not os.path.isfile(path):
+            return super().send_head()
+        with open(path, 'rb') as page:
+            body = page.read().replace(
+                b'<head>', b'<head><script>' + self.head_script.encode() + b'</script>', 1)
+        self.send_response(200)
+        self.send_header('Content-Type', 'text/html; charset=utf-8')
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        return _Body(body)
+
+
+class _Body:
+    """What send_head hands to copyfile: the file-like body of an answer."""
+
+    def __init__(self, body):
+        self.body = body
+
+    def read(self, size=-1):
+        body, self.body = self.body, b''
+        return body
+
+    def close(self):
+        pass
+
+
 @contextlib.contextmanager
-def served(site):
-    """The site's folder on a free port of 127.0.0.1, for as long as the block runs."""
+def served(site, head_script=''):
+    """The site's folder on a free port of 127.0.0.1, for as long as the block runs; head_script,
+    if given, runs first in each of its HTML pages."""
+    handler = type('Handler', (WatchingHandler,), {'head_script': head_script})
     server = http.server.ThreadingHTTPServer(('127.0.0.1', 0),
-                                             functools.partial(QuietHandler, directory=site))
+                                             functools.partial(handler, directory=site))
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
@@ -32,8 +86,82 @@ def served(site):
         server.server_close()
 
 
+class WebDriverPage:
+    """A page driven through classic WebDriver by Debian's Selenium: Chromium and WebKitGTK."""
+    BUTTONS = {'left': MouseButton.LEFT, 'middle': MouseButton.MIDDLE, 'right': MouseButton.RIGHT}
+
+    def __init__(self, driver):
+        self.driver = driver
+        driver.set_script_timeout(STARTUP)
+
+    def get(self, url):
+        self.driver.get(url)
+
+    def run(self, script, *args):
+        """Runs the body of a function in the page, with the arguments as `arguments`."""
+        return self.driver.execute_script(script, *args)
+
+    def press(self, x, y, button='left', count=1):
+        """count presses and releases of a mouse button at a point of the viewport, as quickly
+        as a player's double click."""
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.move_to_location(round(x), round(y))
+        for _ in range(count):
+            actions.pointer_action.pointer_down(self.BUTTONS[button])
+            actions.pointer_action.pointer_up(self.BUTTONS[button])
+        actions.perform()
+
+    # WebDriver's own ENTER is the numeric keypad's: the main keyboard's Enter is its RETURN.
+    KEYS = {'Enter': Keys.RETURN, 'Escape': Keys.ESCAPE}
+
+    def key(self, key):
+        """A key pressed and released, named as in the DOM: 'Enter', 'Escape'."""
+        ActionChains(self.driver).send_keys(self.KEYS[key]).perform()
+
+    def screenshot(self, path):
+        self.driver.save_screenshot(path)
+
+
+class PuppeteerPage:
+    """A page driven by puppeteer-core from npm, through puppeteer_page.js: Firefox, which speaks
+    WebDriver BiDi itself and has no WebDriver server in Debian."""
+
+    def __init__(self, process):
+        self.process = process
+        self.version = self.answer()
+
+    def call(self, *request):
+        self.process.stdin.write(json.dumps(request) + '\n')
+        self.process.stdin.flush()
+        return self.answer()
+
+    def answer(self):
+        line = self.process.stdout.readline()
+        if not line:
+            raise RuntimeError(f'puppeteer_page.js ended (exit status {self.process.wait()})')
+        reply = json.loads(line)
+        if 'error' in reply:
+            raise RuntimeError(reply['error'])
+        return reply.get('value')
+
+    def get(self, url):
+        self.call('goto', url)
+
+    def run(self, script, *args):
+        return self.call('run', script, args)
+
+    def press(self, x, y, button='left', count=1):
+        self.call('press', x, y, button, count)
+
+    def key(self, key):
+        self.call('key', key)
+
+    def screenshot(self, path):
+        self.call('screenshot', os.path.abspath(path))
+
+
 @contextlib.contextmanager
-def chromium(device_pixel_ratio=1, width=720, height=720):
+def chromium(device_pixel_ratio=1):
     """Headless Chromium, offline and with a profile of its own."""
     with tempfile.TemporaryDirectory() as profile:
         options = webdriver.ChromeOptions()
@@ -41,15 +169,55 @@ def chromium(device_pixel_ratio=1, width=720, height=720):
         for argument in ('--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
                          '--disable-background-networking', '--disable-component-update',
                          '--disable-sync', f'--user-data-dir={profile}',
-                         f'--window-size={width},{height}',
+                         '--window-size={},{}'.format(*VIEWPORT),
                          f'--force-device-scale-factor={device_pixel_ratio}'):
             options.add_argument(argument)
-        options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
-        driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        driver = webdriver.Chrome(service=ChromeService(CHROMEDRIVER), options=options)
         try:
-            yield driver
+            yield WebDriverPage(driver)
         finally:
             driver.quit()
+
+
+@contextlib.contextmanager
+def firefox(device_pixel_ratio=1):
+    """Headless Firefox ESR with a fresh profile, which puppeteer sets up to stay offline."""
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'puppeteer_page.js')
+    process = subprocess.Popen(
+        ['node', script, 'firefox', FIREFOX, *map(str, VIEWPORT), str(device_pixel_ratio)],
+        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+        env={**os.environ, 'NODE_PATH': NODE_MODULES})
+    try:
+        yield PuppeteerPage(process)
+    finally:
+        process.stdin.close()
+        process.stdout.close()
+        try:
+            process.wait(STARTUP)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+@contextlib.contextmanager
+def webkit(device_pixel_ratio=1):
+    """WebKitGTK's MiniBrowser on the X display of the environment (the tests run it in Xvfb)."""
+    # Without compositing, as no frame stays blank under Xvfb, which has no GPU.
+    service = WebKitService(WEBKIT_DRIVER, env={
+        **os.environ, 'WEBKIT_DISABLE_COMPOSITING_MODE': '1', 'GDK_SCALE': str(device_pixel_ratio)})
+    service.start()
+    try:
+        driver = webdriver.Remote(service.service_url, options=webdriver.WebKitGTKOptions())
+        try:
+            driver.set_window_size(*VIEWPORT)
+            yield WebDriverPage(driver)
+        finally:
+            driver.quit()
+    finally:
+        service.stop()
+
+
+ENGINES = {'chromium': chromium, 'firefox': firefox, 'webkit': webkit}
 
 
 def wait_for(condition, timeout, step=0.02):
@@ -60,10 +228,3 @@ def wait_for(condition, timeout, step=0.02):
         if value or time.monotonic() > deadline:
             return value
         time.sleep(step)
-
-
-def press(driver, x, y, button='left', click_count=1):
-    """A mouse press and release at a point of the viewport, as the player's mouse makes them."""
-    for kind in ('mousePressed', 'mouseReleased'):
-        driver.execute_cdp_cmd('Input.dispatchMouseEvent', {
-            'type': kind, 'x': x, 'y': y, 'button': button, 'clickCount': click_count})

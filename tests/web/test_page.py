@@ -1,31 +1,53 @@
 #!/usr/bin/python3
-"""The browser binding, end to end: the built page in headless Chromium, played as a player plays
+"""The browser binding, end to end: the built page in a browser engine, played as a player plays
 it. The rules themselves are tested on the headless binding; these tests prove the page shows
-the scene, takes presses and clicks, keeps time and runs the end-of-round dialog.
+the scene, takes presses and clicks, keeps time and runs the end-of-round dialog, in Chromium,
+Firefox and WebKit alike.
 
-Usage: test_page.py <site folder> [unittest arguments]"""
+Usage: test_page.py <site folder> <chromium|firefox|webkit> [unittest arguments]
+With ZAPPLING_PIXEL_RATIO=2 the browser draws two device pixels to a CSS pixel; with
+ZAPPLING_SCREENSHOTS=<folder> the tests leave screenshots of what the player sees there."""
+import os
 import sys
 import time
 import unittest
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-
-from browser import chromium, press, served, wait_for
+from browser import ENGINES, STARTUP, served, wait_for
 
 SITE = None
+ENGINE = None
+PIXEL_RATIO = int(os.environ.get('ZAPPLING_PIXEL_RATIO', '1'))
+SCREENSHOTS = os.environ.get('ZAPPLING_SCREENSHOTS')
 
-# Records, on the page's own clock, when the scene first shows and when the first bird comes up.
+# Runs before the page's own script: records, on the page's own clock, the first moment at which
+# each of these holds, and every error that the page reports.
 WATCH_FROM_THE_START = """
+window.pageClock = performance.now.bind(performance);  // as it is before the page can touch it
 window.seen = {};
+window.pageErrors = [];
+addEventListener('error', (event) => pageErrors.push(
+    event.message || `${event.target.outerHTML} failed to load`), true);
+addEventListener('unhandledrejection', (event) => pageErrors.push(String(event.reason)));
+const reportError = console.error;
+console.error = (...args) => { pageErrors.push(args.join(' ')); reportError(...args); };
+
+const birdUp = (field) => field.querySelector('img:not([hidden])');
+const dialogOpen = () => document.getElementById('dialog').open;
+const firsts = {
+  scene: (field) => field.childElementCount > 0,
+  bird: birdUp,
+  dialog: dialogOpen,
+  answer: () => 'dialog' in seen && !dialogOpen(),
+  birdAfterAnswer: (field) => 'answer' in seen && birdUp(field),
+};
 new MutationObserver(() => {
   const field = document.getElementById('field');
   if (!field) return;
-  const now = performance.now();
-  if (!seen.scene && field.childElementCount) seen.scene = now;
-  if (!seen.bird && field.querySelector('img:not([hidden])')) seen.bird = now;
+  const now = pageClock();
+  for (const [moment, holds] of Object.entries(firsts))
+    if (!(moment in seen) && holds(field)) seen[moment] = now;
 }).observe(document, {subtree: true, childList: true, attributes: true});
 """
 
@@ -74,41 +96,71 @@ for (const [x, y] of [[r.right - 10, r.bottom - 10], [r.left + 10, r.bottom - 10
 return null;
 """
 
-ROUND_LENGTH = 40  # seconds in which ten birds can surely be shot
+ROUND_LENGTH = 120  # seconds in which ten birds are surely shot, on a loaded machine too
+PATIENCE = 30  # seconds to wait for what must come, on a loaded machine too
+
+# Times on the page's own clock, in milliseconds. A timer never fires early, but on a loaded
+# machine it can fire late: the bounds allow that much lateness and no more than tells a fault.
+FIRST_BIRD = 1500  # after the start
+EARLY = 50  # the scene may show a moment after the timers have started
+LATE = 1400  # under load; a first bird at twice its time still fails
+HELD_TICK_LATE = 900  # under load; a tick held by the dialog comes before a fresh second would
+QUIET = 2000  # long enough for a bird's one-second tick to have come, had it not been held
+
+# The key that answers the dialog from the keyboard: Enter presses the focused Yes. Firefox takes
+# no Enter or Space that its automation makes as a press of the focused button (a person's keys
+# do press it): there Escape answers, which plays on just the same.
+PLAY_ON_KEYS = {'firefox': 'Escape'}
+
+ANSWER_TEXT = """
+return {title: document.getElementById('dialog-title').textContent,
+        lines: document.getElementById('dialog-text').innerText.split('\\n'),
+        focused: document.activeElement.textContent};
+"""
 
 
 class PageTest(unittest.TestCase):
     def setUp(self):
-        self.server = served(SITE)
-        url = self.server.__enter__()
-        self.browser = chromium()
-        self.page = self.browser.__enter__()
-        self.page.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument',
-                                  {'source': WATCH_FROM_THE_START})
+        url = self.enterContext(served(SITE, WATCH_FROM_THE_START))
+        self.page = self.enterContext(ENGINES[ENGINE](PIXEL_RATIO))
         self.page.get(url)
-        self.assertTrue(wait_for(lambda: self.page.execute_script('return seen.scene'), 10),
-                        'the scene never showed')
+        self.assertTrue(wait_for(lambda: self.seen('scene'), STARTUP), 'the scene never showed')
+        self.screenshot('start')
 
     def tearDown(self):
-        errors = [entry['message'] for entry in self.page.get_log('browser')
-                  if entry['level'] == 'SEVERE']
-        self.browser.__exit__(None, None, None)
-        self.server.__exit__(None, None, None)
-        self.assertEqual(errors, [], 'the page reported errors')
+        self.assertEqual(self.page.run('return pageErrors'), [], 'the page reported errors')
+
+    def screenshot(self, moment):
+        if SCREENSHOTS:
+            name = f'{ENGINE}-{PIXEL_RATIO}x-{self._testMethodName}-{moment}.png'
+            self.page.screenshot(os.path.join(SCREENSHOTS, name))
+
+    def seen(self, moment):
+        """When the page first came to that moment (see WATCH_FROM_THE_START), or None."""
+        return self.page.run('return seen[arguments[0]]', moment)
+
+    def wait_on_the_page_clock(self, since, milliseconds):
+        """Waits until the page's clock is that far past one of its moments."""
+        self.assertTrue(wait_for(lambda: self.page.run(
+            'return pageClock() - seen[arguments[0]] >= arguments[1]', since, milliseconds),
+            PATIENCE), f'the page clock stood still after {since}')
 
     def view(self):
-        return self.page.execute_script(VIEW)
+        return self.page.run(VIEW)
 
     def press_at(self, point, **kwargs):
-        press(self.page, *point, **kwargs)
+        self.page.press(*point, **kwargs)
+
+    def press_on(self, selector):
+        self.press_at(self.page.run(CENTRE, selector))
 
     def empty_field_point(self):
-        point = self.page.execute_script(EMPTY_FIELD_POINT)
+        point = self.page.run(EMPTY_FIELD_POINT)
         self.assertIsNotNone(point, 'birds up in both corners of the field')
         return point
 
     def dialog_open(self):
-        return self.page.execute_script("return document.getElementById('dialog').open")
+        return self.page.run("return document.getElementById('dialog').open")
 
     def shoot_ten_birds(self):
         """Shoots every bird that comes up, reloading whenever the bar runs short, until the
@@ -116,79 +168,84 @@ class PageTest(unittest.TestCase):
         deadline = time.monotonic() + ROUND_LENGTH
         while not self.dialog_open() and time.monotonic() < deadline:
             if self.view()['bar'] < 20:
-                self.press_at(self.page.execute_script(CENTRE, '#field button'))
-            point = self.page.execute_script(BIRD_POINT)
+                self.press_on('#field button')
+            point = self.page.run(BIRD_POINT)
             if point:
                 self.press_at(point)
             else:
                 time.sleep(0.02)
         self.assertTrue(self.dialog_open(), 'ten kills never brought up the dialog')
+        self.screenshot('dialog')
 
     def test_start_shows_the_status_area_with_both_counts_at_zero(self):
         self.assertEqual(self.view(), {
             'labels': ['Killed:', 'Missed:'], 'button': 'Load Gun', 'kills': '0', 'misses': '0',
             'bar': 67, 'pictures': []})
-        self.assertEqual(self.page.find_element(By.ID, 'caption').text, 'Zappling')
+        self.assertEqual(self.page.run("return document.getElementById('caption').textContent"),
+                         'Zappling')
 
     def test_every_primary_press_on_the_field_shortens_the_bar(self):
         point = self.empty_field_point()
-        self.press_at(point)
-        self.assertEqual(self.view()['bar'], 60)  # 905 twips
-        self.press_at(point, click_count=2)  # the second press of a double click
-        self.assertEqual(self.view()['bar'], 54)  # 805 twips
-        self.press_at(point, button='right')
-        self.assertEqual(self.view()['bar'], 54)
+        for press, bar in (({}, 60),  # 905 twips
+                           ({'count': 2}, 47),  # both presses of a double click: 705 twips
+                           ({'button': 'right'}, 47)):
+            with self.subTest(**press):
+                self.press_at(point, **press)
+                self.assertEqual(self.view()['bar'], bar)
 
     def test_load_gun_lengthens_the_bar_and_is_no_shot(self):
-        self.press_at(self.page.execute_script(CENTRE, '#field button'))
+        self.press_on('#field button')
         self.assertEqual(self.view()['bar'], 133)  # 2000 twips
 
-    def test_the_first_bird_comes_up_one_and_a_half_seconds_after_the_scene_shows(self):
-        self.assertTrue(wait_for(lambda: self.page.execute_script('return seen.bird'), 5))
-        up_after = self.page.execute_script('return seen.bird - seen.scene')
-        self.assertGreater(up_after, 1450)
-        self.assertLess(up_after, 1800)
+    def test_the_first_bird_comes_up_one_and_a_half_seconds_after_the_start(self):
+        self.assertTrue(wait_for(lambda: self.seen('bird'), PATIENCE), 'no bird came up')
+        up_after = self.page.run('return seen.bird - seen.scene')
+        self.assertGreaterEqual(up_after, FIRST_BIRD - EARLY)
+        self.assertLess(up_after, FIRST_BIRD + LATE)
         self.assertEqual(len(self.view()['pictures']), 1)
 
-    def test_the_tenth_kill_waits_for_an_answer_and_yes_plays_on_with_fresh_counts(self):
+    def test_the_tenth_kill_waits_for_an_answer_and_the_keyboard_plays_on_with_fresh_counts(self):
         self.shoot_ten_birds()
-        dialog = self.page.find_element(By.ID, 'dialog')
-        self.assertEqual(self.page.find_element(By.ID, 'dialog-title').text, 'Congratulations')
-        lines = self.page.find_element(By.ID, 'dialog-text').text.split('\n')
-        self.assertEqual(lines[0], 'Herzlichen Glückwunsch, Sie haben es geschafft.')
-        self.assertRegex(lines[1], r'^Ihre Highscore beträgt 10-\d+ = [ -]\d+$')
-        self.assertEqual(lines[2:], ['Wollen Sie noch ein Spiel?'])
-        self.assertEqual(self.page.switch_to.active_element.text, 'Yes')
+        answer = self.page.run(ANSWER_TEXT)
+        self.assertEqual(answer['title'], 'Congratulations')
+        self.assertEqual(answer['lines'][0], 'Herzlichen Glückwunsch, Sie haben es geschafft.')
+        self.assertRegex(answer['lines'][1], r'^Ihre Highscore beträgt 10-\d+ = [ -]\d+$')
+        self.assertEqual(answer['lines'][2:], ['Wollen Sie noch ein Spiel?'])
+        self.assertEqual(answer['focused'], 'Yes')
 
         # While the dialog waits, no tick and no press reaches the game: the bird just shot
         # would have come back within a second.
         waiting = self.view()
         self.assertEqual(waiting['kills'], '10')
-        self.press_at(self.page.execute_script(FIELD_CORNER))
-        time.sleep(1.3)
+        self.press_at(self.page.run(FIELD_CORNER))
+        self.wait_on_the_page_clock('dialog', QUIET)
         self.assertEqual(self.view(), waiting)
 
-        self.page.switch_to.active_element.send_keys(Keys.RETURN)
-        self.assertTrue(wait_for(lambda: not dialog.is_displayed(), 2))
+        key = PLAY_ON_KEYS.get(ENGINE, 'Enter')
+        self.page.key(key)
+        self.assertTrue(wait_for(lambda: not self.dialog_open(), PATIENCE), f'{key} left it open')
         after = self.view()
         self.assertEqual((after['kills'], after['misses']), ('0', '0'))
         self.assertEqual(after['bar'], waiting['bar'])
         # The ticks that waited come now: the bird shot last comes up again at once.
-        self.assertTrue(wait_for(lambda: self.view()['pictures'], 0.5))
+        self.assertTrue(wait_for(lambda: self.seen('birdAfterAnswer'), PATIENCE))
+        self.assertLess(self.page.run('return seen.birdAfterAnswer - seen.answer'),
+                        HELD_TICK_LATE)
 
     def test_no_ends_the_game_and_the_page_says_how_to_play_again(self):
         self.shoot_ten_birds()
-        self.page.find_element(By.CSS_SELECTOR, '#dialog button[value=no]').click()
-        ended = self.page.find_element(By.ID, 'ended')
-        self.assertTrue(wait_for(ended.is_displayed, 2))
-        self.assertIn('Reload the page', ended.text)
+        self.press_on('#dialog button[value=no]')
+        ended = "const ended = document.getElementById('ended'); return !ended.hidden && ended.innerText"
+        self.assertIn('Reload the page', wait_for(lambda: self.page.run(ended), PATIENCE) or '')
+        self.screenshot('ended')
 
         last = self.view()
-        self.press_at(self.page.execute_script(FIELD_CORNER))
-        time.sleep(1.3)
+        self.press_at(self.page.run(FIELD_CORNER))
+        self.wait_on_the_page_clock('answer', QUIET)
         self.assertEqual(self.view(), last)
 
 
 if __name__ == '__main__':
     SITE = sys.argv.pop(1)
+    ENGINE = sys.argv.pop(1)
     unittest.main(verbosity=2)

@@ -1,0 +1,49 @@
+// One page of a browser that puppeteer-core drives (Firefox, through WebDriver BiDi), for
+// browser.py: it writes one request a line on standard input as JSON, [command, ...arguments],
+// and reads one answer a line, {"value": ...} or {"error": "..."}. The browser closes when
+// standard input does.
+'use strict';
+const readline = require('node:readline');
+const puppeteer = require('puppeteer-core');
+
+const [browser, executablePath, width, height, deviceScaleFactor] = process.argv.slice(2);
+
+const commands = {
+  goto: async (page, url) => { await page.goto(url); },
+  // The body of a function, called with the arguments as `arguments`, as WebDriver runs scripts.
+  run: (page, body, args) =>
+    page.evaluate((body, args) => new Function(body).apply(null, args), body, args),
+  press: async (page, x, y, button, count) => {
+    await page.mouse.move(x, y);
+    for (let clickCount = 1; clickCount <= count; ++clickCount) {
+      await page.mouse.down({button, clickCount});
+      await page.mouse.up({button, clickCount});
+    }
+  },
+  key: (page, key) => page.keyboard.press(key),
+  screenshot: async (page, path) => { await page.screenshot({path}); },
+};
+
+async function main() {
+  const instance = await puppeteer.launch({browser, executablePath, headless: true});
+  const page = (await instance.pages())[0] ?? await instance.newPage();
+  // The first tab keeps the window's size unless told.
+  await page.setViewport({width: Number(width), height: Number(height),
+                          deviceScaleFactor: Number(deviceScaleFactor)});
+  const answer = (reply) => process.stdout.write(JSON.stringify(reply) + '\n');
+  answer({value: await instance.version()}); // the browser is ready
+  // One request at a time, in order, as WebDriver takes them.
+  let queue = Promise.resolve();
+  const lines = readline.createInterface({input: process.stdin});
+  lines.on('line', (line) => {
+    const [command, ...args] = JSON.parse(line);
+    queue = queue.then(() => commands[command](page, ...args))
+        .then((value) => answer({value}), (error) => answer({error: String(error)}));
+  });
+  lines.on('close', () => queue.finally(() => instance.close()));
+}
+
+main().catch((error) => {
+  process.stderr.write(`${error.stack ?? error}\n`);
+  process.exit(1);
+});
