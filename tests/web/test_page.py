@@ -40,7 +40,9 @@ const firsts = {
   bird: birdUp,
   dialog: dialogOpen,
   answer: () => 'dialog' in seen && !dialogOpen(),
-  birdAfterAnswer: (field) => 'answer' in seen && birdUp(field),
+  // The birds that were up when the dialog closed stay up until Yes has hidden them.
+  cleared: (field) => 'answer' in seen && !birdUp(field),
+  birdAfterClearing: (field) => 'cleared' in seen && birdUp(field),
 };
 new MutationObserver(() => {
   const field = document.getElementById('field');
@@ -102,7 +104,6 @@ PATIENCE = 30  # seconds to wait for what must come, on a loaded machine too
 # Times on the page's own clock, in milliseconds. A timer never fires early, but on a loaded
 # machine it can fire late: the bounds allow that much lateness and no more than tells a fault.
 FIRST_BIRD = 1500  # after the start
-EARLY = 50  # the scene may show a moment after the timers have started
 LATE = 1400  # under load; a first bird at twice its time still fails
 HELD_TICK_LATE = 900  # under load; a tick held by the dialog comes before a fresh second would
 QUIET = 2000  # long enough for a bird's one-second tick to have come, had it not been held
@@ -199,9 +200,12 @@ class PageTest(unittest.TestCase):
 
     def test_the_first_bird_comes_up_one_and_a_half_seconds_after_the_start(self):
         self.assertTrue(wait_for(lambda: self.seen('bird'), PATIENCE), 'no bird came up')
-        up_after = self.page.run('return seen.bird - seen.scene')
-        self.assertGreaterEqual(up_after, FIRST_BIRD - EARLY)
-        self.assertLess(up_after, FIRST_BIRD + LATE)
+        # The page's clock starts with the page, before the game's timers can: no bird before
+        # 1.5 s on it, however long the engine took to start. The scene shows once the timers
+        # run, by as much later as a loaded engine takes to build it: the bird's lateness counts
+        # from there.
+        self.assertGreaterEqual(self.page.run('return seen.bird'), FIRST_BIRD)
+        self.assertLess(self.page.run('return seen.bird - seen.scene'), FIRST_BIRD + LATE)
         self.assertEqual(len(self.view()['pictures']), 1)
 
     def test_the_tenth_kill_waits_for_an_answer_and_the_keyboard_plays_on_with_fresh_counts(self):
@@ -228,8 +232,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual((after['kills'], after['misses']), ('0', '0'))
         self.assertEqual(after['bar'], waiting['bar'])
         # The ticks that waited come now: the bird shot last comes up again at once.
-        self.assertTrue(wait_for(lambda: self.seen('birdAfterAnswer'), PATIENCE))
-        self.assertLess(self.page.run('return seen.birdAfterAnswer - seen.answer'),
+        self.assertTrue(wait_for(lambda: self.seen('birdAfterClearing'), PATIENCE))
+        self.assertLess(self.page.run('return seen.birdAfterClearing - seen.cleared'),
                         HELD_TICK_LATE)
 
     def test_no_ends_the_game_and_the_page_says_how_to_play_again(self):
