@@ -1,7 +1,7 @@
 # Sourced by the end-to-end scripts: runs the program under test in the background, finds its
 # windows, and fails with what it wrote.
 
-readonly POLL_INTERVAL=0.1 # seconds between two looks while waiting
+source "$(dirname "${BASH_SOURCE[0]}")/../poll.sh"
 
 export XDG_RUNTIME_DIR=$(mktemp -d)
 output=$(mktemp)
@@ -104,19 +104,6 @@ answer_dialog_if_open() {
     check_dialog_in_clear_zone "$dialog"
     wait_for_focus "$dialog" || fail "the dialog did not take the keyboard focus"
     xdotool key Return
-}
-
-# poll <seconds> <command> [arguments...]: runs it until it succeeds, for at most that long.
-poll() {
-    local tries
-    tries=$(awk -v seconds="$1" -v interval="$POLL_INTERVAL" \
-        'BEGIN { print int(seconds / interval) }')
-    shift
-    for _ in $(seq "$tries"); do
-        "$@" && return 0
-        sleep "$POLL_INTERVAL"
-    done
-    return 1
 }
 
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }

@@ -6,8 +6,8 @@ set -u
 
 readonly SCREEN_WIDTH=1024 SCREEN_HEIGHT=768
 readonly UNPRIVILEGED_USER=nobody
-readonly POLL_INTERVAL=0.1 # seconds between two looks while waiting
-readonly HOLD_MS=3600000    # longer than any test: the keyboard is held until the end
+readonly HOLD_MS=3600000 # longer than any test: the keyboard is held until the end
+source "$(dirname "${BASH_SOURCE[0]}")/../poll.sh"
 
 wl_press=
 runtime_dir=$(mktemp -d)
@@ -24,19 +24,6 @@ as_user=()
 [ "$(id -u)" -eq 0 ] &&
     as_user=(setpriv --reuid="$UNPRIVILEGED_USER" --regid="$(id -g "$UNPRIVILEGED_USER")"
              --clear-groups --)
-
-# poll <seconds> <command> [arguments...]: runs it until it succeeds, for at most that long.
-poll() {
-    local tries
-    tries=$(awk -v seconds="$1" -v interval="$POLL_INTERVAL" \
-        'BEGIN { print int(seconds / interval) }')
-    shift
-    for _ in $(seq "$tries"); do
-        "$@" && return 0
-        sleep "$POLL_INTERVAL"
-    done
-    return 1
-}
 
 fail() {
     echo "FAIL: $*"
