@@ -31,7 +31,8 @@ protected:
 } // namespace detail
 
 // The application of a game window: it speaks the desktop's language in Qt's own texts (the
-// dialog's buttons), reads text as UTF-8 without a word about it, and ends the program with status 1 when it cannot open a window.
+// dialog's buttons), reads text as UTF-8 without a word about it, and ends the program with
+// status 1 when it cannot open a window.
 class GameApplication final : private detail::Utf8Characters,
                               private detail::HeldStartMessages,
                               public QApplication {
