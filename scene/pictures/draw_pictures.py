@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Draws the two pictures of the game, the bird and the marker (the bird crossed out), and the
-bird as the desktop icon.
+bird as the desktop's and the web page's icon.
 
 Run it from anywhere with Debian's python3 and python3-pil. It writes bird.gif and marker.gif
 beside itself: both 92 x 144 pixels, sharing one palette of 256 colours, with an opaque white
@@ -9,7 +9,8 @@ which together covers columns 3 to 90 and rows 4 to 138. It draws both again at 
 for screens with two device pixels to a pixel, as bird@2x.gif and marker@2x.gif: 184 x 288
 pixels, with a palette of their own shared by the two, and the cross over columns 6 to 181 and
 rows 8 to 277. It writes the icon, square and with a transparent background, into
-data/icons/hicolor/<size>x<size>/apps/ at the sizes below.
+data/icons/hicolor/<size>x<size>/apps/ at the sizes below, and as data/web/bird-<size>.png at
+the two sizes a web app manifest asks for.
 """
 import math
 import os
@@ -22,6 +23,7 @@ SUPERSAMPLING = 4  # drawn four times as large, then scaled down for smooth edge
 
 APP_ID = "org.zappling.Zappling"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+WEB_ICON_SIZES = (192, 512)
 
 WHITE = (255, 255, 255)
 CROSS_RED = (0xCE, 0x0D, 0x13)
@@ -209,14 +211,23 @@ def write_pictures(folder, factor):
 
 
 def write_icons(top):
-    bird = draw_bird((0, 0, 0, 0), 1)
+    bird = draw_bird((0, 0, 0, 0), 1)  # four times the natural size: larger than any icon
     side = bird.height
     square = Image.new("RGBA", (side, side), (0, 0, 0, 0))
     square.paste(bird, ((side - bird.width) // 2, 0))
     for size in ICON_SIZES:
-        folder = os.path.join(top, "data", "icons", "hicolor", f"{size}x{size}", "apps")
-        os.makedirs(folder, exist_ok=True)
-        square.resize((size, size), Image.LANCZOS).save(os.path.join(folder, APP_ID + ".png"))
+        path = os.path.join("icons", "hicolor", f"{size}x{size}", "apps", APP_ID + ".png")
+        save_icon(square.resize((size, size), Image.LANCZOS), os.path.join(top, "data", path))
+    # A web page's visitors download these: in 256 colours, as the game's pictures are, they
+    # take a fifth of the bytes.
+    for size in WEB_ICON_SIZES:
+        icon = square.resize((size, size), Image.LANCZOS).quantize(256, Image.Quantize.FASTOCTREE)
+        save_icon(icon, os.path.join(top, "data", "web", f"bird-{size}.png"), optimize=True)
+
+
+def save_icon(icon, path, **options):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    icon.save(path, **options)
 
 
 def main():

@@ -5,67 +5,19 @@ mergeInto(LibraryManager.library, {
   $page: {
     views: [],
     node: (id) => document.getElementById(id),
-    add: (element, view) => {
-      page.views[element] = view;
-      page.node('field').append(view);
-      return view;
-    },
-    focusable: (view, tabPosition) => {
-      view.tabIndex = tabPosition + 1; // the counters and the button, in the scene's tab order
-      return view;
-    },
   },
 
-  zappling_page_title__deps: ['$page'],
-  zappling_page_title: function(caption) {
-    page.node('caption').textContent = UTF8ToString(caption);
-  },
-
-  zappling_page_add_picture__deps: ['$page'],
-  zappling_page_add_picture: function(element, picture) {
-    const view = page.add(element, document.createElement('img'));
-    const path = UTF8ToString(picture);
-    view.src = path;
-    // Drawn at twice the size beside it, for screens with more than one device pixel to a pixel.
-    view.srcset = `${path} 1x, ${path.replace(/\.gif$/, '@2x.gif')} 2x`;
-    view.alt = '';
-    view.draggable = false;
-  },
-
-  zappling_page_add_shape__deps: ['$page'],
-  zappling_page_add_shape: function(element, filled) {
-    page.add(element, document.createElement('div')).className = filled ? 'shape filled' : 'shape';
-  },
-
-  zappling_page_add_label__deps: ['$page'],
-  zappling_page_add_label: function(element, caption) {
-    const view = page.add(element, document.createElement('div'));
-    view.className = 'label';
-    view.textContent = UTF8ToString(caption);
-  },
-
-  zappling_page_add_text_box__deps: ['$page'],
-  zappling_page_add_text_box: function(element, text, tabPosition) {
-    const view = page.focusable(page.add(element, document.createElement('input')), tabPosition);
-    view.readOnly = true;
-    view.value = UTF8ToString(text);
-  },
-
-  zappling_page_add_button__deps: ['$page'],
-  zappling_page_add_button: function(element, caption, tabPosition) {
-    const view = page.focusable(page.add(element, document.createElement('button')), tabPosition);
-    view.textContent = UTF8ToString(caption);
-    view.dataset.element = element;
+  // The page shows the start scene from its own HTML (start_scene.cpp wrote it from the scene
+  // definition): the game takes those nodes as its views.
+  zappling_page_take_views__deps: ['$page'],
+  zappling_page_take_views: function() {
+    for (const view of page.node('field').children) page.views[view.dataset.element] = view;
   },
 
   zappling_page_place__deps: ['$page'],
   zappling_page_place: function(element, left, top, width, height) {
-    const style = page.views[element].style;
-    style.left = `${left}px`;
-    style.top = `${top}px`;
-    // A label's caption may be wider than its box: it runs on to the right rather than being cut.
-    style[page.views[element].className === 'label' ? 'minWidth' : 'width'] = `${width}px`;
-    style.height = `${height}px`;
+    Object.assign(page.views[element].style,
+                  {left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px`});
   },
 
   zappling_page_show__deps: ['$page'],
@@ -88,24 +40,18 @@ mergeInto(LibraryManager.library, {
     return page.node('window').offsetHeight;
   },
 
-  zappling_page_listen__deps: ['$page'],
-  zappling_page_listen: function(binding, pressed, clicked) {
-    const field = page.node('field');
-    // A shot goes off as the primary button goes down, the second press of a double click too.
-    // The counters and the button take their own presses.
-    const ownPress = (event) => event.target.closest('input, button');
-    field.addEventListener('pointerdown', (event) => {
-      if (event.button !== 0 || ownPress(event)) return;
-      const area = field.getBoundingClientRect();
-      {{{ makeDynCall('vidd', 'pressed') }}}(binding, event.clientX - area.left, event.clientY - area.top);
-    });
-    // Nor does a shot move the keyboard focus: not off the dialog that the tenth kill opens.
-    field.addEventListener('mousedown', (event) => {
-      if (!ownPress(event)) event.preventDefault();
-    });
-    field.addEventListener('click', (event) => {
-      const button = event.target.closest('button');
-      if (button) {{{ makeDynCall('vii', 'clicked') }}}(binding, Number(button.dataset.element));
+  // The game's clock (start.js): milliseconds for which the page has been shown.
+  zappling_page_now: function() {
+    return zappling.now();
+  },
+
+  // From here on the page's presses, clicks and showings go to the binding, those that came
+  // before first. Presses are in pixels of the game area, whatever the window's scale.
+  zappling_page_listen: function(binding, pressed, clicked, shown) {
+    zappling.take({
+      press: (x, y, at) => {{{ makeDynCall('viddd', 'pressed') }}}(binding, x, y, at),
+      click: (element, at) => {{{ makeDynCall('vidi', 'clicked') }}}(binding, at, element),
+      shown: (visible) => {{{ makeDynCall('vii', 'shown') }}}(binding, visible),
     });
   },
 

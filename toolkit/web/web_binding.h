@@ -8,9 +8,10 @@
 
 namespace zappling {
 
-// The game in a browser page: builds the scene, shows it as the page's elements (page.js), takes
-// the page's presses and clicks, and drives the timers from the browser's monotonic clock with
-// one timeout armed for the next tick due. Lives until the page is closed.
+// The game in a browser page: takes over the start scene that the page shows from its own HTML,
+// mirrors each change to the page's elements (page.js), takes the page's presses and clicks, and
+// drives the timers from the page's clock, which runs while the page is shown, with one timeout
+// armed for the next tick due. Lives until the page is closed.
 class WebBinding final : public Binding {
 public:
     WebBinding(const SceneDefinition& definition, std::span<const Route> routes);
@@ -26,19 +27,20 @@ public:
 
 private:
     // What the page calls, with this binding.
-    static void pressed(void* binding, double x, double y);
-    static void clicked(void* binding, int element);
+    static void pressed(void* binding, double x, double y, double at);
+    static void clicked(void* binding, double at, int element);
+    static void shown(void* binding, bool visible);
     static void timedOut(void* binding);
 
-    void showElements();
     void deliverDueTicks();
     void armForNextTick();
-    Milliseconds now() const;
+    void disarm();
+    static Milliseconds milliseconds(double pageTime);
+    static Milliseconds now();
     // While the dialog waits, a handler is under way: nothing else may run until it ends.
     bool takesEvents() const { return !dialogOpen_ && !ended_; }
 
     EntropyRandom random_;
-    double startedAt_; // the browser's clock when the scene is built: the timers' zero
     Dispatcher dispatcher_;
     long armedTimeout_ = 0; // the timeout armed for the next tick, 0 for none
     bool dialogOpen_ = false;

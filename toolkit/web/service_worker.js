@@ -1,0 +1,26 @@
+// Keeps the page's files for play without a network. Each build has a cache of its own, named
+// after what its files hold: a new build's worker fills its cache whole before it takes over,
+// which it does once no page of the old build is open, so a page never mixes two builds' files.
+'use strict';
+const CACHE = 'zappling-@BUILD@';
+const FILES = [@FILES@];
+
+self.addEventListener('install', (event) => {
+  // Past the browser's HTTP cache: the files as this build made them.
+  event.waitUntil(caches.open(CACHE).then((cache) =>
+    cache.addAll(FILES.map((file) => new Request(file, {cache: 'reload'})))));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter((name) => name.startsWith('zappling-') && name !== CACHE)
+      .map((name) => caches.delete(name))))
+    .then(() => self.clients.claim()));
+});
+
+self.addEventListener('fetch', (event) => {
+  if (event.request.method !== 'GET') return;
+  event.respondWith(caches.open(CACHE)
+    .then((cache) => cache.match(event.request, {ignoreSearch: true}))
+    .then((kept) => kept || fetch(event.request)));
+});

@@ -1,0 +1,101 @@
+// Runs as soon as the window stands in the page, long before the game's code has loaded: fits the
+// window to the screen, starts the game's clock and keeps the player's presses and clicks until
+// the game takes them (page.js). Written into the page itself, so that it costs no request.
+'use strict';
+(() => {
+  const window_ = document.getElementById('window');
+  const field = document.getElementById('field');
+  const root = document.documentElement;
+  const MARGIN = 8; // CSS px kept free around the window on a screen too small for it
+  const PICTURE_DENSITY = 2; // the pictures come drawn at one and at twice the size
+
+  // Shrunk as far as the screen needs; grown only in steps at which every pixel of the larger
+  // pictures covers a whole number of device pixels, so that nothing is ever resampled up.
+  function scaleFor(roomWidth, roomHeight, width, height, ratio) {
+    const fits = Math.min(roomWidth / width, roomHeight / height);
+    if (fits < 1) return fits;
+    const step = PICTURE_DENSITY / ratio;
+    return Math.max(1, Math.floor(fits / step) * step);
+  }
+
+  function fit() {
+    const ratio = devicePixelRatio;
+    const [width, height] = [window_.offsetWidth, window_.offsetHeight];
+    const [roomWidth, roomHeight] = [root.clientWidth, root.clientHeight];
+    const scale = scaleFor(roomWidth - 2 * MARGIN, roomHeight - 2 * MARGIN, width, height, ratio);
+    // On whole device pixels, or every edge inside would be smeared across two.
+    const snapped = (length) => Math.round(length * ratio) / ratio;
+    const left = snapped((roomWidth - width * scale) / 2);
+    const top = snapped((roomHeight - height * scale) / 2);
+    window_.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
+    window_.classList.toggle('magnified', scale * ratio > PICTURE_DENSITY);
+    for (const picture of field.querySelectorAll('img')) {
+      picture.sizes = `${picture.offsetWidth * scale}px`;
+    }
+  }
+  fit();
+  addEventListener('resize', fit);
+  // Moved to a screen of another pixel density, or the browser's zoom changed.
+  const watchDensity = () => matchMedia(`(resolution: ${devicePixelRatio}dppx)`)
+      .addEventListener('change', () => { fit(); watchDensity(); }, {once: true});
+  watchDensity();
+
+  // The game's clock runs while the page is shown and stands while it is hidden (another tab, a
+  // locked phone): nothing can happen to the game that its player cannot see.
+  let shownBefore = 0;
+  let shownSince = document.hidden ? null : performance.now();
+  const now = () => shownBefore + (shownSince === null ? 0 : performance.now() - shownSince);
+
+  // What the game is told of; until it is ready, kept in order with the time each came.
+  const waiting = [];
+  let game = {
+    press: (x, y, at) => waiting.push(() => game.press(x, y, at)),
+    click: (element, at) => waiting.push(() => game.click(element, at)),
+    shown: () => {},
+  };
+
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      shownBefore = now();
+      shownSince = null;
+    } else {
+      shownSince = performance.now();
+    }
+    game.shown(!document.hidden);
+  });
+
+  // A shot goes off as the primary button or a finger goes down, the second press of a double
+  // click and a second finger too. The counters and the button take their own presses.
+  const ownPress = (event) => event.target.closest('input, button');
+  let lastPointer = 'mouse';
+  field.addEventListener('pointerdown', (event) => {
+    lastPointer = event.pointerType;
+    if (event.button !== 0 || ownPress(event)) return;
+    const area = field.getBoundingClientRect();
+    const scale = area.width / field.offsetWidth;
+    game.press((event.clientX - area.left) / scale, (event.clientY - area.top) / scale, now());
+  });
+  // Nor does a shot move the keyboard focus: not off the dialog that the tenth kill opens.
+  field.addEventListener('mousedown', (event) => {
+    if (!ownPress(event)) event.preventDefault();
+  });
+  field.addEventListener('click', (event) => {
+    const button = event.target.closest('button');
+    if (button) game.click(Number(button.dataset.element), now());
+  });
+  // A finger held on the window is no request for the browser's menu.
+  window_.addEventListener('contextmenu', (event) => {
+    if (lastPointer === 'touch') event.preventDefault();
+  });
+
+  window.zappling = {
+    now,
+    // The game takes over: what came before it is delivered first, in the order it came.
+    take(ready) {
+      game = ready;
+      for (const deliver of waiting.splice(0)) deliver();
+    },
+  };
+
+  addEventListener('load', () => navigator.serviceWorker?.register('sw.js'));
+})();
