@@ -7,6 +7,7 @@ import http.server
 import json
 import os
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -35,12 +36,23 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class QuietServer(http.server.ThreadingHTTPServer):
+    """Says nothing of a browser that went away while a file was on its way to it."""
+
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 class WatchingHandler(QuietHandler):
     """Serves every HTML page with a script of the tests' before the page's own, so that it sees
-    the page from its first moment in every engine alike."""
+    the page from its first moment in every engine alike; holds back the files named in `slow`
+    for that many seconds, as a slow network would."""
     head_script = ''
+    slow = {}
 
     def send_head(self):
+        time.sleep(self.slow.get(self.path.lstrip('/'), 0))
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, 'index.html')
@@ -71,12 +83,11 @@ class _Body:
 
 
 @contextlib.contextmanager
-def served(site, head_script=''):
+def served(site, head_script='', slow=None):
     """The site's folder on a free port of 127.0.0.1, for as long as the block runs; head_script,
-    if given, runs first in each of its HTML pages."""
-    handler = type('Handler', (WatchingHandler,), {'head_script': head_script})
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0),
-                                             functools.partial(handler, directory=site))
+    if given, runs first in each of its HTML pages; slow maps files to seconds of delay."""
+    handler = type('Handler', (WatchingHandler,), {'head_script': head_script, 'slow': slow or {}})
+    server = QuietServer(('127.0.0.1', 0), functools.partial(handler, directory=site))
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:

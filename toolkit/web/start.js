@@ -29,8 +29,9 @@
     const top = snapped((roomHeight - height * scale) / 2);
     window_.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
     window_.classList.toggle('magnified', scale * ratio > PICTURE_DENSITY);
+    const size = scale * ratio > 1 ? 'doubleSize' : 'singleSize';
     for (const picture of field.querySelectorAll('img')) {
-      picture.sizes = `${picture.offsetWidth * scale}px`;
+      if (picture.getAttribute('src') !== picture.dataset[size]) picture.src = picture.dataset[size];
     }
   }
   fit();

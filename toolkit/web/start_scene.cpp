@@ -68,15 +68,12 @@ std::string focusable(const Element& e) {
     return attribute("tabindex", std::to_string(e.definition->tabIndex + 1));
 }
 
-// The picture in both of its sizes: the page picks by how many device pixels a pixel of the
-// window covers, which the fitting of the window to the screen updates through `sizes`.
+// The picture in both of its sizes: start.js shows the one that the window's scale and the
+// screen's pixel density call for.
 std::string picture(const Element& e) {
     const std::string path = pagePath(e.definition->picture);
-    const int width = pixelBounds(e).width;
-    return attribute("src", path) +
-           attribute("srcset", path + " " + std::to_string(width) + "w, " + doubleSizePath(path) +
-                                   " " + std::to_string(2 * width) + "w") +
-           attribute("sizes", pixels(width)) + R"( alt="" draggable="false")";
+    return attribute("data-single-size", path) + attribute("data-double-size", doubleSizePath(path)) +
+           R"( alt="" draggable="false")";
 }
 
 std::string node(int index, const Element& e) {

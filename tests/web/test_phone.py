@@ -1,0 +1,251 @@
+#!/usr/bin/python3
+"""The page on phones, tablets and large screens, installed and offline, in headless Chromium:
+screens and touch emulated through the DevTools protocol, taps as a finger makes them.
+
+Usage: test_phone.py <site folder> [unittest arguments]
+With ZAPPLING_SCREENSHOTS=<folder> the tests leave screenshots of each screen there."""
+import base64
+import contextlib
+import os
+import sys
+import time
+import unittest
+import urllib.request
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+
+from browser import STARTUP, chromium, served, wait_for
+from test_page import BIRD_POINT, CENTRE, EMPTY_FIELD_POINT, PATIENCE, ROUND_LENGTH, VIEW, \
+    WATCH_FROM_THE_START
+
+SITE = None
+SCREENSHOTS = os.environ.get('ZAPPLING_SCREENSHOTS')
+
+# name: CSS pixels across and down, device pixels to a CSS pixel, whether a phone or tablet
+SCREENS = {
+    'phone-portrait': (390, 844, 3, True),
+    'phone-landscape': (844, 390, 3, True),
+    'small-phone': (360, 640, 2, True),
+    'tablet': (820, 1180, 2, True),
+    'laptop': (1366, 768, 1, False),
+    'desktop-4k': (3840, 2160, 1, False),
+    'desktop-4k-at-150-percent': (2560, 1440, 1.5, False),
+}
+WINDOW = (613, 453)  # the window's own size in CSS pixels: the field with frame and title bar
+PICTURE_DENSITY = 2  # the larger pictures are drawn at twice the size
+MARGIN = 8  # CSS pixels kept free around the window on a screen too small for it
+
+# Where the window stands on the screen, at what scale, and whether the page could scroll.
+FITTED = """
+const window_ = document.getElementById('window');
+const r = window_.getBoundingClientRect();
+const root = document.scrollingElement;
+return {left: r.left, top: r.top, right: innerWidth - r.right, bottom: innerHeight - r.bottom,
+        scale: r.width / window_.offsetWidth, size: [window_.offsetWidth, window_.offsetHeight],
+        scrollable: root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight,
+        scrolled: [scrollX, scrollY, visualViewport.offsetLeft, visualViewport.offsetTop],
+        zoom: visualViewport.scale,
+        magnified: window_.classList.contains('magnified'),
+        pictures: [...window_.querySelectorAll('img')].map((p) => p.getAttribute('src'))};
+"""
+
+BAR = "return document.querySelector('#field .shape.filled').offsetWidth"
+
+
+class Phone:
+    """A page in headless Chromium, on an emulated screen, taking taps."""
+
+    def __init__(self, page):
+        self.page = page
+        self.cdp = page.driver.execute_cdp_cmd
+
+    def screen(self, width, height, ratio, mobile):
+        self.cdp('Emulation.setDeviceMetricsOverride', {
+            'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': mobile,
+            'screenOrientation': {'type': 'portraitPrimary' if height >= width else 'landscapePrimary',
+                                  'angle': 0 if height >= width else 90}})
+        self.cdp('Emulation.setTouchEmulationEnabled', {'enabled': mobile, 'maxTouchPoints': 5})
+
+    def tap(self, *points):
+        """Fingers down at the points of the viewport together, then up."""
+        touches = [{'x': x, 'y': y, 'id': i} for i, (x, y) in enumerate(points)]
+        self.cdp('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': touches})
+        self.cdp('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+
+    def tap_on(self, selector):
+        self.tap(self.page.run(CENTRE, selector))
+
+    def screenshot(self, name):
+        if SCREENSHOTS:
+            shot = self.cdp('Page.captureScreenshot', {'format': 'png'})
+            with open(os.path.join(SCREENSHOTS, f'chromium-{name}.png'), 'wb') as file:
+                file.write(base64.b64decode(shot['data']))
+
+
+class PhoneTest(unittest.TestCase):
+    @contextlib.contextmanager
+    def session(self, screen='phone-portrait', **serving):
+        """The site served and open in a fresh browser on that screen; on leaving, the page must
+        have reported no error."""
+        with served(SITE, WATCH_FROM_THE_START, **serving) as url, chromium() as page:
+            self.page, self.phone = page, Phone(page)
+            self.phone.screen(*SCREENS[screen])
+            self.open_page(url)
+            yield url
+            self.assertEqual(page.run('return pageErrors'), [], 'the page reported errors')
+
+    def open_page(self, url):
+        self.page.get(url)
+        self.assertTrue(wait_for(lambda: self.page.run('return seen.scene'), STARTUP),
+                        'the scene never showed')
+
+    def fitted(self):
+        return self.page.run(FITTED)
+
+    def view(self):
+        return self.page.run(VIEW)
+
+    def controlled(self):
+        return wait_for(lambda: self.page.run('return !!navigator.serviceWorker.controller'), PATIENCE)
+
+    def test_the_whole_window_fits_each_screen_centred_and_never_blurred(self):
+        with self.session():
+            for name, (width, height, ratio, mobile) in SCREENS.items():
+                with self.subTest(name):
+                    self.phone.screen(width, height, ratio, mobile)
+                    # Turning the phone or resizing the window fits it again at once.
+                    self.assertTrue(wait_for(lambda: self.fitted()['right'] >= 0 and
+                                             abs(self.fitted()['left'] - self.fitted()['right']) <= 1, 5),
+                                    f'not centred across: {self.fitted()}')
+                    self.phone.screenshot(name)
+                    fitted = self.fitted()
+                    self.assertEqual(fitted['size'], list(WINDOW))  # the game's own geometry
+                    self.assertFalse(fitted['scrollable'])
+                    self.assertGreaterEqual(min(fitted['left'], fitted['top'], fitted['right'],
+                                                fitted['bottom']), 0)
+                    self.assertLessEqual(abs(fitted['top'] - fitted['bottom']), 1)
+                    self.assert_scale_fits(fitted['scale'], width, height, ratio)
+                    self.assertEqual(fitted['magnified'], fitted['scale'] * ratio > PICTURE_DENSITY)
+                    # The pictures drawn at twice the size wherever a pixel of the window
+                    # covers more than one device pixel.
+                    self.assertEqual({'@2x' in p for p in fitted['pictures']},
+                                     {fitted['scale'] * ratio > 1}, fitted)
+
+    def assert_scale_fits(self, scale, width, height, ratio):
+        fits = min((width - 2 * MARGIN) / WINDOW[0], (height - 2 * MARGIN) / WINDOW[1])
+        if fits < 1:
+            self.assertAlmostEqual(scale, fits, places=3)  # as large as the screen allows
+            return
+        # Grown only in steps at which each pixel of the larger pictures covers whole device
+        # pixels, as far as the next step would not fit.
+        step = PICTURE_DENSITY / ratio
+        self.assertLessEqual(scale, fits)
+        self.assertGreater(scale + step, fits)
+        self.assertTrue(scale == 1 or abs(scale / step - round(scale / step)) < 1e-6, scale)
+
+    def test_a_tap_on_a_bird_kills_it_in_either_orientation(self):
+        with self.session():
+            for screen in ('phone-portrait', 'phone-landscape'):
+                with self.subTest(screen):
+                    self.phone.screen(*SCREENS[screen])
+                    kills = int(self.view()['kills'])
+                    point = wait_for(lambda: self.page.run(BIRD_POINT), PATIENCE)
+                    self.assertIsNotNone(point, 'no bird came up')
+                    self.phone.tap(point)
+                    self.assertEqual(int(self.view()['kills']), kills + 1)
+
+    def test_ten_kills_by_taps_and_a_tap_on_yes_plays_on_and_nothing_scrolled(self):
+        dialog_open = "return document.getElementById('dialog').open"
+        with self.session():
+            deadline = time.monotonic() + ROUND_LENGTH
+            while not self.page.run(dialog_open) and time.monotonic() < deadline:
+                if self.page.run(BAR) < 20:
+                    self.phone.tap_on('#field button')
+                point = self.page.run(BIRD_POINT)
+                if point:
+                    self.phone.tap(point)
+                else:
+                    time.sleep(0.02)
+            self.assertTrue(self.page.run(dialog_open), 'ten kills never brought up the dialog')
+            self.phone.screenshot('phone-portrait-dialog')
+            across = self.page.run("const r = document.getElementById('dialog').getBoundingClientRect();"
+                                   'return [r.left, innerWidth - r.right];')
+            self.assertGreaterEqual(min(across), 0, 'the dialog is wider than the phone')
+
+            self.phone.tap_on('#dialog-yes')
+            self.assertTrue(wait_for(lambda: self.view()['kills'] == '0', PATIENCE), 'Yes unanswered')
+            self.assertFalse(self.page.run(dialog_open))
+            self.assertEqual(self.view()['misses'], '0')
+            fitted = self.fitted()
+            self.assertEqual((fitted['scrolled'], fitted['zoom']), ([0, 0, 0, 0], 1))
+
+    def test_two_fingers_are_two_shots(self):
+        with self.session():
+            point = self.page.run(EMPTY_FIELD_POINT)
+            self.phone.tap(point, (point[0] - 40, point[1]))
+            self.assertEqual(self.page.run(BAR), 54)  # 805 twips: two shots off 1005
+
+    def test_after_one_visit_it_loads_and_plays_with_the_server_gone(self):
+        with chromium() as page:
+            self.page, self.phone = page, Phone(page)
+            self.phone.screen(*SCREENS['phone-portrait'])
+            with served(SITE, WATCH_FROM_THE_START) as url:
+                self.open_page(url)
+                self.assertTrue(self.controlled(), 'no service worker took the page')
+            with self.assertRaises(OSError, msg='the server still answers'):
+                urllib.request.urlopen(url, timeout=5)
+            self.open_page(url)
+            self.assertTrue(self.controlled())
+            self.phone.tap(self.page.run(EMPTY_FIELD_POINT))
+            self.assertTrue(wait_for(lambda: self.page.run(BAR) == 60, PATIENCE), 'no shot')
+            self.assertTrue(wait_for(lambda: self.page.run('return seen.bird'), PATIENCE),
+                            'no bird came up')
+            self.assertEqual(page.run('return pageErrors'), [], 'the page reported errors')
+
+    def test_chromium_finds_the_page_installable(self):
+        with self.session():
+            self.assertTrue(self.controlled(), 'no service worker took the page')
+            errors = self.phone.cdp('Page.getInstallabilityErrors', {})['installabilityErrors']
+            self.assertEqual(errors, [])
+            self.assertEqual(self.phone.cdp('Page.getAppManifest', {})['errors'], [])
+
+    def test_a_hidden_page_stops_the_games_clock_and_goes_on_when_shown(self):
+        with self.session():
+            targets = self.phone.cdp('Target.getTargets', {})['targetInfos']
+            ours = next(t['targetId'] for t in targets if t['type'] == 'page' and t['attached'])
+            other = self.phone.cdp('Target.createTarget', {'url': 'about:blank'})['targetId']
+            self.phone.cdp('Target.activateTarget', {'targetId': other})
+            self.assertTrue(wait_for(lambda: self.page.run('return document.hidden'), PATIENCE))
+            hidden = self.page.run('return [zappling.now(), pageClock()]')
+            before = self.view()
+            # Hidden for longer than a bird's second and the first birds' start times.
+            self.assertTrue(wait_for(lambda: self.page.run(
+                'return pageClock() - arguments[0] > 6000', hidden[1]), PATIENCE))
+            self.assertLess(self.page.run('return zappling.now()') - hidden[0], 1)
+            self.assertEqual(self.view(), before, 'the game went on while hidden')
+
+            self.phone.cdp('Target.activateTarget', {'targetId': ours})
+            self.assertTrue(wait_for(lambda: not self.page.run('return document.hidden'), PATIENCE))
+            self.assertEqual(self.view()['misses'], before['misses'], 'a burst of ticks on showing')
+            self.assertTrue(wait_for(lambda: self.page.run(
+                'return zappling.now() - arguments[0] > 2000', hidden[0]), PATIENCE),
+                'the clock did not go on')
+
+    def test_presses_and_clicks_before_the_game_is_ready_come_in_their_order(self):
+        # Three shots before a reload leave 1705 twips of 1005 (a reload adds 1000 to a short
+        # bar); a reload before them fills it to 2000, so 1700 are left: a pixel less.
+        for order, bar in ((['#field'] * 3 + ['#field button'], 114),
+                           (['#field button'] + ['#field'] * 3, 113)):
+            # With the WebAssembly held back, the window stands long before the game runs.
+            with self.subTest(order=order), self.session('laptop', slow={'index.wasm': 3}):
+                for selector in order:
+                    self.page.press(*self.page.run(
+                        EMPTY_FIELD_POINT if selector == '#field' else CENTRE, selector))
+                self.assertFalse(self.page.run('return !!Module.calledRun'), 'the game was ready')
+                self.assertTrue(wait_for(lambda: self.page.run(BAR) != 67, PATIENCE))
+                self.assertEqual(self.page.run(BAR), bar)
+
+
+if __name__ == '__main__':
+    SITE = sys.argv.pop(1)
+    unittest.main(verbosity=2)
