@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""The web page's budgets, in headless Chromium: the size of the site, its first frame against a
-bare page that draws the same status area in plain HTML (bench/web_floor.html), and the time from
-a press on the field to the frame that shows the shorter bar.
+"""The web page's budgets, in headless Chromium: the size of the site, plain and as a server that
+compresses sends it, its first frame against a bare page that draws the same status area in plain
+HTML (bench/web_floor.html), on the loopback and on a phone's network, and the time from a press
+on the field to the frame that shows the shorter bar.
 
 Usage: web_bench.py <site folder>"""
+import gzip
 import os
 import shutil
 import statistics
@@ -17,19 +19,35 @@ from browser import chromium, served, wait_for  # noqa: E402
 START_UPS = 15  # of each page, taking turns
 PRESSES = 30
 SIZE_BUDGET = 300 * 1024  # bytes, before compression
-FIRST_FRAME_RATIO = 1.5
+FIRST_FRAME_RATIO = 1.1
+# A phone's network as the browser's own emulation gives it: 1.6 Mbit/s down, 750 kbit/s up,
+# 150 ms round trip.
+PHONE_NETWORK = {'offline': False, 'latency': 150, 'downloadThroughput': 1.6e6 / 8,
+                 'uploadThroughput': 750e3 / 8}
 PRESS_BUDGET = 16.0  # ms: one frame at 60 Hz
 
 # The time, from the start of the navigation, at which the first frame that shows the status area
-# has been drawn: the frame after the one in whose time the button first stood in the page.
+# was on the screen: the browser's first contentful paint, where the status area stood in the page
+# by then; otherwise the frame after the one in whose time the button first stood in the page.
 FIRST_FRAME = """
-window.firstFrame = new Promise((drawn) => {
+const sceneShown = new Promise((shown) => {
   new MutationObserver((changes, observer) => {
     if (!document.querySelector('#field button')) return;
     observer.disconnect();
-    requestAnimationFrame(() => requestAnimationFrame(() => drawn(performance.now())));
+    shown(performance.now());
   }).observe(document, {subtree: true, childList: true});
 });
+const firstPaint = new Promise((painted) => {
+  new PerformanceObserver((entries, observer) => {
+    const paint = entries.getEntriesByName('first-contentful-paint')[0];
+    if (!paint) return;
+    observer.disconnect();
+    painted(paint.startTime);
+  }).observe({type: 'paint', buffered: true});
+});
+window.firstFrame = sceneShown.then((sceneAt) => firstPaint.then((paintedAt) => sceneAt <= paintedAt
+    ? paintedAt
+    : new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(() => drawn(performance.now()))))));
 """
 
 # From a press's input time to the frame that shows the bar it shortened, as that frame begins.
@@ -51,9 +69,14 @@ new MutationObserver((changes, observer) => {
 """
 
 
-def site_size(site):
-    return sum(os.path.getsize(os.path.join(folder, name))
+def site_size(site, measure=os.path.getsize):
+    return sum(measure(os.path.join(folder, name))
                for folder, _, names in os.walk(site) for name in names)
+
+
+def compressed_size(path):
+    with open(path, 'rb') as file:
+        return len(gzip.compress(file.read(), 9))
 
 
 def first_frame(page, url):
@@ -62,11 +85,18 @@ def first_frame(page, url):
     return page.driver.execute_async_script('firstFrame.then(arguments[0])')
 
 
-def first_frames(root):
+def first_frames(root, network=None):
+    """Both pages' first frames, taking turns, each loaded afresh: no HTTP cache, no service
+    worker."""
     game, floor = [], []
     with served(root) as url, chromium() as page:
-        page.driver.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
-        page.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': FIRST_FRAME})
+        cdp = page.driver.execute_cdp_cmd
+        cdp('Network.enable', {})
+        cdp('Network.setCacheDisabled', {'cacheDisabled': True})
+        cdp('Network.setBypassServiceWorker', {'bypass': True})
+        if network:
+            cdp('Network.emulateNetworkConditions', network)
+        cdp('Page.addScriptToEvaluateOnNewDocument', {'source': FIRST_FRAME})
         for _ in range(START_UPS):
             game.append(first_frame(page, url + 'site/'))
             floor.append(first_frame(page, url + 'floor.html'))
@@ -103,23 +133,32 @@ def row(*cells):
     print('| ' + ' | '.join(str(cell) for cell in cells) + ' |')
 
 
+def first_frame_row(name, game, floor):
+    ratio = statistics.median(game) / statistics.median(floor)
+    row(name, 'ms', spread(game), spread(floor), f'{ratio:.3f}', f'ratio <= {FIRST_FRAME_RATIO}',
+        'yes' if ratio <= FIRST_FRAME_RATIO else 'NO')
+
+
 def main(site):
     with tempfile.TemporaryDirectory() as root:
         shutil.copytree(site, os.path.join(root, 'site'))
         shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'web_floor.html'),
                     os.path.join(root, 'floor.html'))
         size = site_size(site)
-        game, floor = first_frames(root)
+        compressed = site_size(site, compressed_size)
+        plain = first_frames(root)
+        throttled = first_frames(root, PHONE_NETWORK)
         presses = press_times(root)
 
-    ratio = statistics.median(game) / statistics.median(floor)
     row('Web figure', 'Unit', 'Zappling: median (min to max)', 'Floor: median (min to max)',
         'Ratio', 'Budget', 'Met')
     row('---', '---', '---', '---', '---', '---', '---')
     row('Page files together', 'KB', f'{size / 1024:.1f}', '-', '-',
         f'<= {SIZE_BUDGET // 1024}', 'yes' if size <= SIZE_BUDGET else 'NO')
-    row('Navigation to the first frame of the whole scene', 'ms', spread(game), spread(floor),
-        f'{ratio:.3f}', f'ratio <= {FIRST_FRAME_RATIO}', 'yes' if ratio <= FIRST_FRAME_RATIO else 'NO')
+    row('Page files together, compressed (gzip -9)', 'KB', f'{compressed / 1024:.1f}', '-', '-',
+        '-', '-')
+    first_frame_row('Navigation to the first frame of the whole scene', *plain)
+    first_frame_row("The same on a phone's network (1.6 Mbit/s, 150 ms)", *throttled)
     met = statistics.median(presses) < PRESS_BUDGET
     row('Press on the field to the frame with a shorter bar', 'ms', spread(presses), '-', '-',
         f'median < {PRESS_BUDGET:.0f}', 'yes' if met else 'NO')

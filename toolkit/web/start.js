@@ -98,5 +98,19 @@
     },
   };
 
+  // The game's code loads once the window has been drawn, so that neither its download nor
+  // running it holds the first frame back. Its WebAssembly downloads beside the script, not
+  // after it.
+  const loadGameCode = () => {
+    const wasm = Object.assign(document.createElement('link'),
+                               {rel: 'preload', href: 'index.wasm', as: 'fetch', type: 'application/wasm',
+                                crossOrigin: 'anonymous'});
+    const code = document.createElement('script');
+    code.src = document.getElementById('game-code').content.querySelector('script').getAttribute('src');
+    document.head.append(wasm, code);
+  };
+  if (document.hidden) loadGameCode();
+  else requestAnimationFrame(() => setTimeout(loadGameCode));
+
   addEventListener('load', () => navigator.serviceWorker?.register('sw.js'));
 })();
