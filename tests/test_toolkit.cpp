@@ -21,10 +21,12 @@ std::vector<std::string> handled;
 void record(std::string what) { handled.push_back(std::move(what)); }
 
 //  Button  (0,0)-(1000,500)      Box (1200,0)-(2200,500)      Label (2400,0)-(3400,200)
+//  Ask, a button that opens the dialog: (3500,0)-(4000,500)
 //  Front   (0,1000)-(1000,2000), in front of Back (500,1500)-(1500,2500)
 //  Bar, a shape, over both: (0,1800)-(3000,1900);  Hidden at (2000,1000)-(3000,2000)
-constexpr std::array<ElementDefinition, 11> elements{{
+constexpr std::array<ElementDefinition, 12> elements{{
     {.kind = Kind::Button, .name = "Button", .width = 1000, .height = 500, .text = "Press"},
+    {.kind = Kind::Button, .name = "Ask", .left = 3500, .width = 500, .height = 500, .text = "?"},
     {.kind = Kind::TextBox, .name = "Box", .left = 1200, .width = 1000, .height = 500, .text = "0"},
     {.kind = Kind::Label,
      .name = "Label",
@@ -71,8 +73,16 @@ void failHalfway(Game& game) {
     record("after the failure");
 }
 
-constexpr std::array<Route, 9> routes{{
+// Asks, and says when the answer has come.
+void ask(Game& game) {
+    record("asking");
+    game.MessageBox("Play on?", Buttons::YesNo, "Question");
+    record("answered");
+}
+
+constexpr std::array<Route, 10> routes{{
     {"Form", Event::Click, "Form_Click", [](Game&) { record("Form"); }},
+    {"Ask", Event::Click, "Ask_Click", ask},
     {"Button", Event::Click, "Button_Click", [](Game&) { record("Button"); }},
     {"Front", Event::Click, "Front_Click", [](Game&) { record("Front"); }},
     {"Back", Event::Click, "Back_Click", failHalfway},
@@ -175,6 +185,24 @@ private slots:
         schedule.ticked({early, 600}, 2000, 300, Period::Kept); // four periods lost: then from now
         QCOMPARE(earlyDueBy(2299), -1);
         QCOMPARE(earlyDueBy(2300), 2300);
+    }
+
+    // The headless binding's choice: ticks come while the dialog waits, as the test advances the
+    // clock meanwhile. Presses do not, whoever sends them: handlers never overlap.
+    void whileTheDialogWaitsTicksComeButNoPress() {
+        Headless play(scene, routes);
+        play.whileDialogOpen([](Headless& open) {
+            open.pressAt(200.f, 1200.f); // Front
+            open.advance(300);
+            open.pressAt(3500.f, 2800.f); // the field
+        });
+        play.pressOn("Ask");
+        const std::vector<std::string> expected{"asking", "Retimed", "Retimed",
+                                                "Early",  "Late",    "answered"};
+        QCOMPARE(handled, expected);
+        QCOMPARE(play.dialogs().size(), 1u);
+        play.pressAt(200.f, 1200.f); // once the handler has ended, presses come again
+        QCOMPARE(handled.back(), "Front");
     }
 
     void aFailureEndsOnlyItsHandlerAndIsReported() {
