@@ -16,15 +16,18 @@ enum class Answer { Yes, No };
 //
 // What is delivered when. A binding hands the Dispatcher the player's presses and clicks and
 // calls Dispatcher::deliverDueTicks when its clock reaches the next tick due; the Dispatcher runs
-// the routed handler of each, one at a time, each to its end.
+// the routed handler of each to its end. Only a handler waiting for the dialog's answer may have
+// another run meanwhile, a tick's, where the binding delivers ticks then.
 // - A press or click arrives only between handlers: one that comes while a handler runs, also
 //   while the handler waits for the dialog's answer, is dropped by the Dispatcher. (A binding may
 //   hold the window's input back itself as well, so that nothing even looks pressed.)
 // - Ticks while the dialog waits are each binding's choice. The desktop delivers them, as its
 //   nested loop runs them; so does the headless binding, as the test advances its clock meanwhile.
 //   The page holds them until the answer, its stack set aside, and delivers them in due order once
-//   the handler that asked has ended.
-// - After endProgram no event is delivered and no handler goes on.
+//   the handler that asked has ended. A test of each binding pins its choice: test_window's
+//   ticksGoOnWhileTheDialogWaits, test_toolkit's whileTheDialogWaitsTicksComeButNoPress, and the
+//   browser tests' tenth kill, whose bird shot last comes back only once Yes is pressed.
+// - After endProgram no event is delivered and no handler goes on: each binding ends its own way.
 class Binding {
 public:
     virtual ~Binding() = default;
