@@ -1,5 +1,6 @@
 // The toolkit core on a small scene of its own: property access, hit testing by stacking
-// order, timers on the virtual clock, and the default error report.
+// order, the views in stacking order, timers on the virtual clock, what comes while the dialog
+// waits, and the default error report.
 #include <QTest>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "toolkit/game.h"
 #include "toolkit/headless/headless.h"
 #include "toolkit/runtime.h"
+#include "toolkit/views.h"
 
 using namespace zappling;
 
@@ -93,6 +95,24 @@ constexpr std::array<Route, 10> routes{{
     {"Idle", Event::Timer, "Idle_Timer", [](Game&) { record("Idle"); }},
 }};
 
+// Which view each element gets, in the order they are made: "<kind> <index> <name>".
+class RecordingMaker final : public ViewMaker {
+public:
+    std::vector<std::string> made;
+
+    void makePicture(std::size_t i, const Element& e) override { note("picture", i, e); }
+    void makeShape(std::size_t i, const Element& e) override { note("shape", i, e); }
+    void makeLabel(std::size_t i, const Element& e) override { note("label", i, e); }
+    void makeTextBox(std::size_t i, const Element& e) override { note("text box", i, e); }
+    void makeButton(std::size_t i, const Element& e) override { note("button", i, e); }
+
+private:
+    void note(const char* kind, std::size_t index, const Element& e) {
+        made.push_back(std::string(kind) + " " + std::to_string(index) + " " +
+                       std::string(e.name()));
+    }
+};
+
 // Only the handlers of `names`, keeping their order.
 std::vector<std::string> only(std::initializer_list<std::string> names) {
     std::vector<std::string> kept;
@@ -134,6 +154,17 @@ private slots:
         Headless play(scene, routes);
         play.pressAt(x, y);
         QCOMPARE(handled.empty() ? QString() : QString::fromStdString(handled.front()), handler);
+    }
+
+    // The window counts as element 0 and has no view, nor have the timers; a window system that
+    // lays each view over the ones before stacks them as the scene does.
+    void viewsAreMadeFromTheBackToTheFrontForEveryElementThatShows() {
+        RecordingMaker maker;
+        makeViewsBackToFront(elementsAtStart(scene), maker);
+        const std::vector<std::string> expected{
+            "picture 8 Hidden", "picture 7 Back", "picture 6 Front", "shape 5 Bar",
+            "label 4 Label",    "text box 3 Box", "button 2 Ask",    "button 1 Button"};
+        QCOMPARE(maker.made, expected);
     }
 
     void timersTickOncePerPeriodFromTheStart() {

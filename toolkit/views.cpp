@@ -29,8 +29,7 @@ void makeView(std::size_t index, const Element& e, ViewMaker& maker) {
 
 } // namespace
 
-void makeViewsBackToFront(const Scene& scene, ViewMaker& maker) {
-    const auto elements = scene.elements();
+void makeViewsBackToFront(std::span<const Element> elements, ViewMaker& maker) {
     for (std::size_t i = elements.size(); i-- > 0;) {
         makeView(i, elements[i], maker);
     }

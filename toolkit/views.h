@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
-#include "toolkit/scene.h"
+#include "toolkit/element.h"
 
 namespace zappling {
 
@@ -24,7 +25,8 @@ public:
 
 // Has `maker` make a view of each element that shows, from the back to the front: a window
 // system that lays later views over earlier ones then stacks them as the scene does. The window
-// itself and the timers have no view.
-void makeViewsBackToFront(const Scene& scene, ViewMaker& maker);
+// itself and the timers have no view. `elements` are the scene's, in its order, the window first:
+// Scene::elements(), or elementsAtStart of its definition where no scene runs.
+void makeViewsBackToFront(std::span<const Element> elements, ViewMaker& maker);
 
 } // namespace zappling

@@ -55,7 +55,7 @@ FormWindow::FormWindow(Dispatcher& dispatcher) : dispatcher_(dispatcher) {
     // Later children lie on top: made from the back to the front, the views stack as the scene
     // orders the elements.
     views_.resize(scene.elements().size(), nullptr);
-    makeViewsBackToFront(scene, *this);
+    makeViewsBackToFront(scene.elements(), *this);
     chainTabOrder();
 }
 
