@@ -10,6 +10,9 @@
 #include <QWidget>
 
 #include "bench/layout.h"
+#include "rules/ammunition.h"
+#include "scene/zappling_scene.h"
+#include "toolkit/pixels.h"
 
 namespace {
 
@@ -21,7 +24,8 @@ class Floor final : public QWidget {
 public:
     explicit Floor(bool withPushButton) {
         setWindowTitle("Floor");
-        setFixedSize(layout::WindowWidth, layout::WindowHeight);
+        setFixedSize(zappling::toPixels(zappling::ClientWidth),
+                     zappling::toPixels(zappling::ClientHeight));
         QPalette white = palette();
         white.setColor(QPalette::Window, Qt::white);
         setPalette(white);
@@ -30,7 +34,7 @@ public:
             auto* button = new QPushButton("Load Gun", this);
             button->setGeometry(LoadGun);
             connect(button, &QPushButton::clicked, this,
-                    [this] { setAmmunition(layout::FullAmmunition); });
+                    [this] { setAmmunition(zappling::FullBar); });
         }
     }
 
@@ -43,23 +47,22 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override {
         const bool onLoadGun = LoadGun.contains(event->position().toPoint());
-        setAmmunition(onLoadGun ? layout::FullAmmunition : ammunition_ - layout::ShotCost);
+        setAmmunition(onLoadGun ? zappling::FullBar : ammunition_ - zappling::ShotCost);
     }
 
 private:
-    void setAmmunition(int twips) {
+    void setAmmunition(float twips) {
         const QRect before = bar();
         ammunition_ = twips;
         update(before.united(bar()));
     }
 
     QRect bar() const {
-        using namespace layout;
-        const int width = (ammunition_ + TwipsPerPixel / 2) / TwipsPerPixel;
-        return QRect(Bar.x, Bar.y, width, Bar.height);
+        using layout::Bar;
+        return QRect(Bar.x, Bar.y, zappling::toPixels(ammunition_), Bar.height);
     }
 
-    int ammunition_ = layout::StartAmmunition; // in twips
+    float ammunition_ = zappling::StartAmmunition; // in twips
 };
 
 } // namespace

@@ -13,9 +13,6 @@ struct Point {
     int x, y;
 };
 
-constexpr int TwipsPerPixel = 15;
-constexpr int WindowWidth = 605, WindowHeight = 426;
-
 // The captions and the counters: their boxes.
 constexpr Rect KilledCaption{8, 8, 28, 13};
 constexpr Rect MissedCaption{8, 32, 36, 13};
@@ -26,10 +23,9 @@ constexpr Rect LoadGun{144, 32, 153, 25};
 constexpr Rect LoadGunCaption{190, 38, 60, 14}; // where its caption is written
 constexpr Point LoadGunPress{220, 44};
 
-// The ammunition bar, as it starts: its left, top and height stay, its width is the ammunition.
-// Its frame's left edge runs just left of it.
+// The ammunition bar, as it starts: its left, top and height stay, its width is the ammunition
+// (rules/ammunition.h). Its frame's left edge runs just left of it.
 constexpr Rect Bar{152, 8, 67, 17};
-constexpr int StartAmmunition = 1005, FullAmmunition = 2000, ShotCost = 100; // in twips
 constexpr Rect BarInside{160, 10, 40, 13};
 constexpr Rect BarFrameEdge{147, 10, 1, 13};
 constexpr Point BarTip{282, 16}; // inside a full bar, outside one a shot shorter

@@ -19,6 +19,15 @@ constexpr std::string_view ScoreLead = "Ihre Highscore beträgt 10-";
 constexpr std::string_view PlayAgain = "Wollen Sie noch ein Spiel?";
 constexpr std::string_view Title = "Congratulations";
 
+// Kills minus misses, each count read from its box.
+double readScore(const Scene& form) {
+    const std::string missCount = form.text(E_Missed);
+    const std::string killCount = form.text(E_Killed);
+    const double kills = TextToNumber(killCount);
+    const double misses = TextToNumber(missCount);
+    return Checked(kills - misses);
+}
+
 std::string prompt(std::string_view missText, double score) {
     std::string text(Congratulation);
     text += LineBreak;
@@ -34,14 +43,10 @@ std::string prompt(std::string_view missText, double score) {
 } // namespace
 
 void GameOver(Game& game) {
+    // The prompt shows the miss count's own text; the score reads the box again, for a number.
     const std::string missText = game.form.text(E_Missed);
-    const std::string missCount = game.form.text(E_Missed);
-    const std::string killCount = game.form.text(E_Killed);
-    const double kills = TextToNumber(killCount);
-    const double misses = TextToNumber(missCount);
-    const double score = Checked(kills - misses);
-
-    if (game.MessageBox(prompt(missText, score), Buttons::YesNo, Title) == Answer::No) {
+    if (game.MessageBox(prompt(missText, readScore(game.form)), Buttons::YesNo, Title) ==
+        Answer::No) {
         game.EndProgram();
     }
     // Whatever ticks did while the dialog was open, the next round starts from a clear field.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "rules/ammunition.h"
 #include "rules/counting.h"
 #include "rules/end_of_round.h"
 #include "scene/names.h"
@@ -13,13 +14,6 @@ namespace zappling {
 namespace {
 
 using namespace names;
-
-// The ammunition is the width of the bar S_Bullets, in twips.
-constexpr float EmptyGun = 50.0f; // a shot is fired only while the bar is wider than this
-constexpr float ShotCost = 100.0f;
-constexpr float ReloadLimit = 1000.0f; // a bar narrower than this gets a reload step added
-constexpr float ReloadStep = 1000.0f;
-constexpr float FullBar = 2000.0f; // what a reload gives a bar of ReloadLimit or more
 
 constexpr std::string_view KillsPerRound = "10";
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "rules/ammunition.h"
 #include "rules/bird_cycle.h"
 #include "rules/shooting.h"
 #include "scene/names.h"
@@ -26,8 +27,7 @@ constexpr std::array<ElementDefinition, 15> elements{{
     {.kind = Kind::Timer, .name = Ti_Bild3, .interval = 5500},
     {.kind = Kind::Timer, .name = Ti_Bild2, .interval = 3500},
     {.kind = Kind::Timer, .name = Ti_Bild1, .interval = 1500},
-    // Ten shots of 100 twips, with 5 to spare: after ten shots a sliver of the bar is left.
-    {.kind = Kind::Shape, .name = S_Bullets, .left = 2280, .top = 120, .width = 1005, .height = 255, .filled = true},
+    {.kind = Kind::Shape, .name = S_Bullets, .left = 2280, .top = 120, .width = StartAmmunition, .height = 255, .filled = true},
     {.kind = Kind::Shape, .name = Shape1, .left = 2200, .top = 80, .width = 2200, .height = 350},
     {.kind = Kind::Label, .name = Label2, .left = 120, .top = 480, .width = 540, .height = 195, .text = "Missed:", .tabIndex = 1},
     {.kind = Kind::Label, .name = Label1, .left = 120, .top = 120, .width = 420, .height = 195, .text = "Killed:", .tabIndex = 0},
@@ -41,8 +41,8 @@ constexpr std::array<ElementDefinition, 15> elements{{
 constexpr SceneDefinition scene{
     .window = {.kind = Kind::Form,
                .name = F_Zappling,
-               .width = 9075,
-               .height = 6390,
+               .width = ClientWidth,
+               .height = ClientHeight,
                .text = "Zappling",
                .picture = BirdPicture},
     .windowEventSource = Form,

@@ -2,6 +2,7 @@
 // long they rest after getting away, and the marker's timer.
 #include <QTest>
 
+#include "tests/count_text_rows.h"
 #include "tests/zappling_game.h"
 
 using namespace zappling;
@@ -164,30 +165,21 @@ private slots:
         QCOMPARE(game.scriptedRandomLeft(), 0u); // two draws, Left first
     }
 
-    // The count text is read as a number; only text that is no number fails, and only after
-    // the bird is away and its rest is set. Counts that play never produces are written
-    // through the model (the player cannot type into the counters); play goes on after each.
+    // A count text that is no number fails only after the bird is away and its rest is set;
+    // play goes on after each.
     void aMissAddsOneToTheMissCount_data() {
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("after");
-        QTest::addColumn<bool>("fails");
+        addCountTextRows();
         QTest::newRow("9") << "9"
-                           << "10" << false;
+                           << "10"
+                           << "";
         QTest::newRow("10 ends nothing") << "10"
-                                         << "11" << false;
-        QTest::newRow("letters") << "abc"
-                                 << "abc" << true;
-        QTest::newRow("empty") << ""
-                               << "" << true;
-        QTest::newRow("huge") << "1e308"
-                              << "1e+308" << false;
-        QTest::newRow("negative") << "-5"
-                                  << "-4" << false;
+                                         << "11"
+                                         << "";
     }
     void aMissAddsOneToTheMissCount() {
         QFETCH(QString, before);
         QFETCH(QString, after);
-        QFETCH(bool, fails);
+        QFETCH(QString, failure);
         ZapplingGame game;
         game.scriptRandom({0.5f, 0.5f, 0.25f, 0.5f, 0.5f});
         game.advance(1500);
@@ -197,10 +189,9 @@ private slots:
         QCOMPARE(game.interval(Ti_Bild1), 2500);
         QCOMPARE(QString::fromStdString(game.text(E_Missed)), after);
         QCOMPARE(game.text(E_Killed), "0");
-        QCOMPARE(game.errors().size(), fails ? 1u : 0u);
-        if (fails) {
-            QCOMPARE(QString::fromStdString(game.errors().front()),
-                     "Ti_Bild1_Timer: \"" + before + "\" is not a number");
+        QCOMPARE(game.errors().size(), failure.isEmpty() ? 0u : 1u);
+        if (!failure.isEmpty()) {
+            QCOMPARE(QString::fromStdString(game.errors().front()), "Ti_Bild1_Timer: " + failure);
         }
         QVERIFY(game.dialogs().empty());
 

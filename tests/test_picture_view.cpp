@@ -3,13 +3,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
 
-#include <cstdio>
-#include <functional>
-#include <unistd.h>
-
+#include "tests/standard_error.h"
 #include "toolkit/qt/element_views.h"
 
 using namespace zappling;
@@ -47,23 +43,6 @@ int pixelsOfColour(const QImage& image, QRgb colour) {
         }
     }
     return count;
-}
-
-// What `act` writes to standard error, the file descriptor itself, as a user would see it.
-QByteArray standardErrorOf(const std::function<void()>& act) {
-    QTemporaryFile captured;
-    if (!captured.open()) {
-        return "cannot capture standard error";
-    }
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    dup2(captured.handle(), STDERR_FILENO);
-    act();
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    captured.seek(0);
-    return captured.readAll();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Shots, kills and reloads: what a press costs and what it changes.
 #include <QTest>
 
+#include "tests/count_text_rows.h"
 #include "tests/zappling_game.h"
 
 using namespace zappling;
@@ -147,36 +148,16 @@ private slots:
         QCOMPARE(game.element(Killed).left, 0.f);
     }
 
-    // Counts that play never produces, written through the model (the player cannot type into
-    // the counters), among ordinary ones. The shot is taken and the bird hidden before the
-    // count is read; a count that is no number fails with one report line, and play goes on.
-    void aKillAddsOneToTheKillCount_data() {
-        QTest::addColumn<QString>("count");
-        QTest::addColumn<QString>("after");
-        QTest::addColumn<QString>("failure"); // empty: none
-        QTest::newRow("0") << "0"
-                           << "1"
-                           << "";
-        QTest::newRow("letters") << "abc"
-                                 << "abc"
-                                 << "\"abc\" is not a number";
-        QTest::newRow("empty") << ""
-                               << ""
-                               << "\"\" is not a number";
-        QTest::newRow("huge") << "1e308"
-                              << "1e+308"
-                              << "";
-        QTest::newRow("negative") << "-5"
-                                  << "-4"
-                                  << "";
-    }
+    // The shot is taken and the bird hidden before the count is read; a count that is no number
+    // fails with one report line, and play goes on. (A count of 9 would end the round.)
+    void aKillAddsOneToTheKillCount_data() { addCountTextRows(); }
     void aKillAddsOneToTheKillCount() {
-        QFETCH(QString, count);
+        QFETCH(QString, before);
         QFETCH(QString, after);
         QFETCH(QString, failure);
         ZapplingGame game;
         allBirdsUp(game);
-        game.scene().setText(E_Killed, count.toStdString());
+        game.scene().setText(E_Killed, before.toStdString());
         game.pressOn(Bild1);
         QCOMPARE(game.ammunition(), 905.f);
         QVERIFY(!game.shown(Bild1));

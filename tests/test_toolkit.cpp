@@ -1,5 +1,6 @@
 // The toolkit core on a small scene of its own: property access, hit testing by stacking
-// order, timers on the virtual clock, and the default error report.
+// order, the views in stacking order, timers on the virtual clock, what comes while the dialog
+// waits, and the default error report.
 #include <QTest>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "toolkit/game.h"
 #include "toolkit/headless/headless.h"
 #include "toolkit/runtime.h"
+#include "toolkit/views.h"
 
 using namespace zappling;
 
@@ -21,10 +23,12 @@ std::vector<std::string> handled;
 void record(std::string what) { handled.push_back(std::move(what)); }
 
 //  Button  (0,0)-(1000,500)      Box (1200,0)-(2200,500)      Label (2400,0)-(3400,200)
+//  Ask, a button that opens the dialog: (3500,0)-(4000,500)
 //  Front   (0,1000)-(1000,2000), in front of Back (500,1500)-(1500,2500)
 //  Bar, a shape, over both: (0,1800)-(3000,1900);  Hidden at (2000,1000)-(3000,2000)
-constexpr std::array<ElementDefinition, 11> elements{{
+constexpr std::array<ElementDefinition, 12> elements{{
     {.kind = Kind::Button, .name = "Button", .width = 1000, .height = 500, .text = "Press"},
+    {.kind = Kind::Button, .name = "Ask", .left = 3500, .width = 500, .height = 500, .text = "?"},
     {.kind = Kind::TextBox, .name = "Box", .left = 1200, .width = 1000, .height = 500, .text = "0"},
     {.kind = Kind::Label,
      .name = "Label",
@@ -71,8 +75,16 @@ void failHalfway(Game& game) {
     record("after the failure");
 }
 
-constexpr std::array<Route, 9> routes{{
+// Asks, and says when the answer has come.
+void ask(Game& game) {
+    record("asking");
+    game.MessageBox("Play on?", Buttons::YesNo, "Question");
+    record("answered");
+}
+
+constexpr std::array<Route, 10> routes{{
     {"Form", Event::Click, "Form_Click", [](Game&) { record("Form"); }},
+    {"Ask", Event::Click, "Ask_Click", ask},
     {"Button", Event::Click, "Button_Click", [](Game&) { record("Button"); }},
     {"Front", Event::Click, "Front_Click", [](Game&) { record("Front"); }},
     {"Back", Event::Click, "Back_Click", failHalfway},
@@ -82,6 +94,24 @@ constexpr std::array<Route, 9> routes{{
     {"Retimed", Event::Timer, "Retimed_Timer", retime},
     {"Idle", Event::Timer, "Idle_Timer", [](Game&) { record("Idle"); }},
 }};
+
+// Which view each element gets, in the order they are made: "<kind> <index> <name>".
+class RecordingMaker final : public ViewMaker {
+public:
+    std::vector<std::string> made;
+
+    void makePicture(std::size_t i, const Element& e) override { note("picture", i, e); }
+    void makeShape(std::size_t i, const Element& e) override { note("shape", i, e); }
+    void makeLabel(std::size_t i, const Element& e) override { note("label", i, e); }
+    void makeTextBox(std::size_t i, const Element& e) override { note("text box", i, e); }
+    void makeButton(std::size_t i, const Element& e) override { note("button", i, e); }
+
+private:
+    void note(const char* kind, std::size_t index, const Element& e) {
+        made.push_back(std::string(kind) + " " + std::to_string(index) + " " +
+                       std::string(e.name()));
+    }
+};
 
 // Only the handlers of `names`, keeping their order.
 std::vector<std::string> only(std::initializer_list<std::string> names) {
@@ -124,6 +154,17 @@ private slots:
         Headless play(scene, routes);
         play.pressAt(x, y);
         QCOMPARE(handled.empty() ? QString() : QString::fromStdString(handled.front()), handler);
+    }
+
+    // The window counts as element 0 and has no view, nor have the timers; a window system that
+    // lays each view over the ones before stacks them as the scene does.
+    void viewsAreMadeFromTheBackToTheFrontForEveryElementThatShows() {
+        RecordingMaker maker;
+        makeViewsBackToFront(elementsAtStart(scene), maker);
+        const std::vector<std::string> expected{
+            "picture 8 Hidden", "picture 7 Back", "picture 6 Front", "shape 5 Bar",
+            "label 4 Label",    "text box 3 Box", "button 2 Ask",    "button 1 Button"};
+        QCOMPARE(maker.made, expected);
     }
 
     void timersTickOncePerPeriodFromTheStart() {
@@ -175,6 +216,24 @@ private slots:
         schedule.ticked({early, 600}, 2000, 300, Period::Kept); // four periods lost: then from now
         QCOMPARE(earlyDueBy(2299), -1);
         QCOMPARE(earlyDueBy(2300), 2300);
+    }
+
+    // The headless binding's choice: ticks come while the dialog waits, as the test advances the
+    // clock meanwhile. Presses do not, whoever sends them: handlers never overlap.
+    void whileTheDialogWaitsTicksComeButNoPress() {
+        Headless play(scene, routes);
+        play.whileDialogOpen([](Headless& open) {
+            open.pressAt(200.f, 1200.f); // Front
+            open.advance(300);
+            open.pressAt(3500.f, 2800.f); // the field
+        });
+        play.pressOn("Ask");
+        const std::vector<std::string> expected{"asking", "Retimed", "Retimed",
+                                                "Early",  "Late",    "answered"};
+        QCOMPARE(handled, expected);
+        QCOMPARE(play.dialogs().size(), 1u);
+        play.pressAt(200.f, 1200.f); // once the handler has ended, presses come again
+        QCOMPARE(handled.back(), "Front");
     }
 
     void aFailureEndsOnlyItsHandlerAndIsReported() {

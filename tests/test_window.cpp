@@ -9,17 +9,40 @@
 #include <QStyle>
 #include <QTest>
 
+#include <array>
 #include <functional>
 #include <memory>
 
 #include "scene/names.h"
 #include "scene/zappling_scene.h"
+#include "tests/standard_error.h"
 #include "toolkit/qt/qt_binding.h"
 
 using namespace zappling;
 using namespace zappling::names;
 
 Q_DECLARE_METATYPE(std::function<void(QMessageBox&)>)
+
+namespace {
+
+// A window whose click asks, under a timer that ticks every millisecond, counted.
+int ticks = 0;
+constexpr std::array<ElementDefinition, 1> tickingTimer{{
+    {.kind = Kind::Timer, .name = "Often", .interval = 1},
+}};
+constexpr SceneDefinition askingWhileTicking{
+    .window = {.kind = Kind::Form, .name = "Probe", .width = 4500, .height = 3000},
+    .windowEventSource = "Form",
+    .background = 0xFFFFFF,
+    .elements = tickingTimer,
+};
+constexpr std::array<Route, 2> askingRoutes{{
+    {"Form", Event::Click, "Form_Click",
+     [](Game& game) { game.MessageBox("Play on?", Buttons::YesNo, "Question"); }},
+    {"Often", Event::Timer, "Often_Timer", [](Game&) { ++ticks; }},
+}};
+
+} // namespace
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -35,8 +58,11 @@ class WindowTest : public QObject {
     // ends instead of waiting for an answer. That counts as Yes: the check that `act` closed the
     // dialog keeps it from standing in for an answer that did nothing.
     void whenTheDialogOpens(std::function<void(QMessageBox&)> act) {
-        QTimer::singleShot(0, this, [this, act] {
-            auto* box = game->window().findChild<QMessageBox*>();
+        whenTheDialogOpensOver(game->window(), act);
+    }
+    void whenTheDialogOpensOver(QWidget& window, std::function<void(QMessageBox&)> act) {
+        QTimer::singleShot(0, this, [&window, act] {
+            auto* box = window.findChild<QMessageBox*>();
             QVERIFY(box && box->isVisible());
             const auto answerAnyway = qScopeGuard([box] { box->done(0); });
             act(*box);
@@ -224,6 +250,36 @@ private slots:
         QVERIFY(!view(Killed)->isVisible());
         QCOMPARE(qobject_cast<QLineEdit*>(view(E_Killed))->text(), "0");
         QCOMPARE(ammunition(), 905.f); // the press behind the open dialog fired no shot
+    }
+
+    // The desktop's choice while the dialog waits: its nested loop delivers the ticks that fall
+    // due meanwhile.
+    void ticksGoOnWhileTheDialogWaits() {
+        QtBinding asking(askingWhileTicking, askingRoutes);
+        asking.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&asking.window()));
+        int ticksWhenAsked = -1;
+        whenTheDialogOpensOver(asking.window(), [&](QMessageBox& box) {
+            ticksWhenAsked = ticks;
+            QTRY_VERIFY(ticks > ticksWhenAsked + 1);
+            box.button(QMessageBox::Yes)->click();
+        });
+        QTest::mousePress(&asking.window(), Qt::LeftButton, {}, QPoint(100, 100));
+        QVERIFY(ticksWhenAsked >= 0); // the dialog did open
+    }
+
+    // The default error report: one line on standard error, naming the handler and the failure;
+    // what the handler did before it failed stays done.
+    void aFailureIsReportedInOneLineOnStandardError() {
+        game->scene().setText(E_Killed, "abc");
+        game->scene().setLeft(Bild2, 3000.f);
+        game->scene().setTop(Bild2, 3000.f);
+        game->scene().setVisible(Bild2, true);
+        const QByteArray report = standardErrorOf(
+            [&] { QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(220, 220)); });
+        QCOMPARE(report, "zappling: Bild2_Click: \"abc\" is not a number\n");
+        QVERIFY(!view(Bild2)->isVisible());
+        QVERIFY(view(Killed)->isVisible());
     }
 
     void theButtonTakesThePressOverABird() {

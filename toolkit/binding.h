@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "toolkit/element.h"
@@ -9,7 +11,23 @@ namespace zappling {
 enum class Buttons { YesNo };
 enum class Answer { Yes, No };
 
-// What the core needs from a windowing system: the real one (Qt) or the headless one of the tests.
+// What the core needs from a windowing system: the real one (Qt), the browser page, or the
+// headless one of the tests.
+//
+// What is delivered when. A binding hands the Dispatcher the player's presses and clicks and
+// calls Dispatcher::deliverDueTicks when its clock reaches the next tick due; the Dispatcher runs
+// the routed handler of each to its end. Only a handler waiting for the dialog's answer may have
+// another run meanwhile, a tick's, where the binding delivers ticks then.
+// - A press or click arrives only between handlers: one that comes while a handler runs, also
+//   while the handler waits for the dialog's answer, is dropped by the Dispatcher. (A binding may
+//   hold the window's input back itself as well, so that nothing even looks pressed.)
+// - Ticks while the dialog waits are each binding's choice. The desktop delivers them, as its
+//   nested loop runs them; so does the headless binding, as the test advances its clock meanwhile.
+//   The page holds them until the answer, its stack set aside, and delivers them in due order once
+//   the handler that asked has ended. A test of each binding pins its choice: test_window's
+//   ticksGoOnWhileTheDialogWaits, test_toolkit's whileTheDialogWaitsTicksComeButNoPress, and the
+//   browser tests' tenth kill, whose bird shot last comes back only once Yes is pressed.
+// - After endProgram no event is delivered and no handler goes on: each binding ends its own way.
 class Binding {
 public:
     virtual ~Binding() = default;
@@ -21,15 +39,33 @@ public:
     // A property of the element has just been written.
     virtual void changed(const Element& element, Property property) = 0;
 
-    // Modal: returns only when the player has answered.
+    // Modal: returns only when the player has answered. The prompt's lines are shown as
+    // dialogText gives them.
     virtual Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) = 0;
 
     // Ends the program at once: no further event is delivered and no handler goes on.
     [[noreturn]] virtual void endProgram() = 0;
 
-    // The default error report of a failure that ended a handler.
+    // The default error report of a failure that ended a handler: errorLine, written out where the
+    // window system keeps such lines.
     virtual void reportError(std::string_view handler, std::string_view failure) = 0;
 };
+
+// The one line of the default error report, without its line end:
+// "zappling: Ti_Bild1_Timer: "abc" is not a number".
+inline std::string errorLine(std::string_view handler, std::string_view failure) {
+    std::string line = "zappling: ";
+    line.append(handler).append(": ").append(failure);
+    return line;
+}
+
+// A message box's prompt as a dialog shows it: character 13 starts a new line, where a window
+// system's text starts one at character 10.
+inline std::string dialogText(std::string_view prompt) {
+    std::string text(prompt);
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    return text;
+}
 
 // One uniform generator for the whole program.
 class RandomSource {

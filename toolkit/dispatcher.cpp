@@ -1,6 +1,7 @@
 #include "toolkit/dispatcher.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/failure.h"
 
@@ -17,12 +18,19 @@ Dispatcher::Dispatcher(const SceneDefinition& definition, std::span<const Route>
 
 void Dispatcher::press(float x, float y) {
     const Element* target = scene_.elementAt(x, y);
-    route(target ? target->name() : scene_.definition().windowEventSource, Event::Click);
+    routeInput(target ? target->name() : scene_.definition().windowEventSource);
 }
 
-void Dispatcher::click(std::string_view element) { route(element, Event::Click); }
+void Dispatcher::click(std::string_view element) { routeInput(element); }
 
-void Dispatcher::deliverDueTicks(Milliseconds now) {
+// Handlers never overlap: the player's input waits for none, it is simply not taken meanwhile.
+void Dispatcher::routeInput(std::string_view source) {
+    if (!handlerRunning_) {
+        route(source, Event::Click);
+    }
+}
+
+std::optional<Milliseconds> Dispatcher::deliverDueTicks(Milliseconds now) {
     for (const TimerSchedule::Due& due : timers_.dueBy(now)) {
         const Element& timer = scene_.elements()[due.timer];
         ticking_ = &timer;
@@ -33,6 +41,7 @@ void Dispatcher::deliverDueTicks(Milliseconds now) {
                        tickRewrotePeriod_ ? TimerSchedule::Period::Rewritten
                                           : TimerSchedule::Period::Kept);
     }
+    return timers_.nextDue();
 }
 
 void Dispatcher::route(std::string_view source, Event event) {
@@ -42,11 +51,15 @@ void Dispatcher::route(std::string_view source, Event event) {
     if (row == routes_.end()) {
         return;
     }
+    // A tick delivered while the dialog waits runs inside the handler that asked: when it ends,
+    // that one is still running.
+    const bool outer = std::exchange(handlerRunning_, true);
     try {
         row->handler(game_);
     } catch (const Failure& failure) {
         binding_.reportError(row->handlerName, failure.what());
     }
+    handlerRunning_ = outer;
 }
 
 } // namespace zappling

@@ -13,7 +13,8 @@
 namespace zappling {
 
 // Builds the scene and delivers presses, clicks and timer ticks to the handlers of the routing
-// table, one at a time. A handler's failure ends that handler only and goes to the error report.
+// table, one at a time, as binding.h sets out. A handler's failure ends that handler only and
+// goes to the error report.
 class Dispatcher {
 public:
     Dispatcher(const SceneDefinition& definition, std::span<const Route> routes, Binding& binding,
@@ -23,23 +24,32 @@ public:
     const Scene& scene() const { return scene_; }
 
     // A press at a point of the client area, in twips: the element in front there takes it.
+    // Dropped while a handler runs.
     void press(float x, float y);
 
-    // The click of one element, as a push button reports it.
+    // The click of one element, as a push button reports it. Dropped while a handler runs.
     void click(std::string_view element);
 
-    // One pass: every tick due by `now`. A timer due again at once waits for the next pass.
-    void deliverDueTicks(Milliseconds now);
+    // One pass: every tick due by `now`, in order. A timer due again at once waits for the next
+    // pass. Returns when the next tick falls due, if any timer runs: the binding's clock wakes it
+    // then.
+    std::optional<Milliseconds> deliverDueTicks(Milliseconds now);
 
     std::optional<Milliseconds> nextTickDue() const { return timers_.nextDue(); }
 
+    // Whether a handler is under way: one waiting for the dialog's answer, or one whose stack the
+    // binding has set aside for good.
+    bool handlerRunning() const { return handlerRunning_; }
+
 private:
     void route(std::string_view source, Event event);
+    void routeInput(std::string_view source);
 
     Binding& binding_;
     Scene scene_;
     const Element* ticking_ = nullptr; // the timer whose tick is being delivered
     bool tickRewrotePeriod_ = false;
+    bool handlerRunning_ = false;
     Game game_;
     std::span<const Route> routes_;
     TimerSchedule timers_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "toolkit/element.h"
@@ -8,6 +9,14 @@ namespace zappling {
 
 // 1440 twips to the inch, 96 logical pixels to the inch.
 inline constexpr float TwipsPerPixel = 15.0f;
+
+// The frame that a binding draws around the window itself (the page), or pretends the window has
+// (headless): a border all round and a title bar above the client area, in logical pixels.
+inline constexpr int FrameBorderPixels = 4;
+inline constexpr int TitleBarPixels = 19;
+// What the frame adds to the client area's size: the window's outer size is the sum.
+inline constexpr int FrameAddedWidthPixels = 2 * FrameBorderPixels;
+inline constexpr int FrameAddedHeightPixels = 2 * FrameBorderPixels + TitleBarPixels;
 
 inline int toPixels(float twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
 inline float toTwips(double pixels) { return static_cast<float>(pixels) * TwipsPerPixel; }
@@ -29,6 +38,13 @@ inline PixelRect pixelBounds(const Element& e) {
     const int left = toPixels(e.left);
     const int top = toPixels(e.top);
     return {left, top, toPixels(e.left + e.width) - left, toPixels(e.top + e.height) - top};
+}
+
+// A label's rectangle, widened to its caption where the caption is wider: a label is never
+// narrower than its caption.
+inline PixelRect widenedToCaption(PixelRect label, int captionWidth) {
+    label.width = std::max(label.width, captionWidth);
+    return label;
 }
 
 } // namespace zappling

@@ -64,14 +64,18 @@ float finiteLength(std::string_view name, Property property, float twips) {
 
 } // namespace
 
-Scene::Scene(const SceneDefinition& definition, Binding& binding)
-    : definition_(definition), binding_(binding) {
-    elements_.reserve(definition.elements.size() + 1);
-    elements_.emplace_back(definition.window);
+std::vector<Element> elementsAtStart(const SceneDefinition& definition) {
+    std::vector<Element> elements;
+    elements.reserve(definition.elements.size() + 1);
+    elements.emplace_back(definition.window);
     for (const ElementDefinition& d : definition.elements) {
-        elements_.emplace_back(d);
+        elements.emplace_back(d);
     }
+    return elements;
 }
+
+Scene::Scene(const SceneDefinition& definition, Binding& binding)
+    : definition_(definition), binding_(binding), elements_(elementsAtStart(definition)) {}
 
 std::size_t Scene::indexOf(std::string_view name) const {
     const auto found = std::find_if(elements_.begin(), elements_.end(),

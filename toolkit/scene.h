@@ -12,6 +12,11 @@
 
 namespace zappling {
 
+// The window and its elements as the definition starts them: the window first, then the
+// definition's elements in order. What a Scene holds at start, for what shows a scene where none
+// runs.
+std::vector<Element> elementsAtStart(const SceneDefinition& definition);
+
 // The window and its elements, alive from start-up to the end: the whole state of the game.
 // Handlers reach an element by its name, one property at a time; an access that the element's
 // kind does not offer, or a value the property cannot hold, is a Failure.
@@ -57,7 +62,7 @@ private:
 
     const SceneDefinition& definition_;
     Binding& binding_;
-    std::vector<Element> elements_; // the window first, then the definition's elements in order
+    std::vector<Element> elements_; // elementsAtStart, as the game changes them
     std::function<void(const Element&)> intervalWritten_;
 };
 

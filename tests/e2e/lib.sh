@@ -2,26 +2,14 @@
 # windows, and fails with what it wrote.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../poll.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../fail.sh"
 
 export XDG_RUNTIME_DIR=$(mktemp -d)
-output=$(mktemp)
-errors=$(mktemp)
-pid=
 
 # start <program> [arguments...]
 start() {
     "$@" >"$output" 2>"$errors" &
     pid=$!
-}
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- standard output:"
-    cat "$output"
-    echo "--- standard error:"
-    cat "$errors"
-    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-    exit 1
 }
 
 # The id of the visible window with exactly this title, waiting up to 20 s for it.

@@ -8,15 +8,13 @@ readonly SCREEN_WIDTH=1024 SCREEN_HEIGHT=768
 readonly UNPRIVILEGED_USER=nobody
 readonly HOLD_MS=3600000 # longer than any test: the keyboard is held until the end
 source "$(dirname "${BASH_SOURCE[0]}")/../poll.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../fail.sh"
 
 wl_press=
 runtime_dir=$(mktemp -d)
 compositor_log=$(mktemp)
-output=$(mktemp)
-errors=$(mktemp)
 compositor_pid=
 holder_pids=()
-pid=
 
 # "${as_user[@]}" <command> [arguments...]: runs it as the user the compositor runs as, in the
 # same process, so that a command put in the background has the pid that $! tells.
@@ -25,15 +23,10 @@ as_user=()
     as_user=(setpriv --reuid="$UNPRIVILEGED_USER" --regid="$(id -g "$UNPRIVILEGED_USER")"
              --clear-groups --)
 
-fail() {
-    echo "FAIL: $*"
-    echo "--- standard output:"
-    cat "$output"
-    echo "--- standard error:"
-    cat "$errors"
+# What fail adds to the program's output.
+tell_more_on_failure() {
     echo "--- the compositor's log, last lines:"
     tail -n 20 "$compositor_log"
-    exit 1
 }
 
 stop_compositor() {
@@ -85,10 +78,6 @@ seat_has_pointer_and_keyboard() {
 # keyboard are held on it from before the program starts.
 start_compositor() {
     wl_press=$1
-    local tool
-    for tool in sway grim wtype jq; do # each in the Debian package of its name
-        command -v "$tool" >/dev/null || fail "$tool is missing: apt-get install $tool"
-    done
     [ "$(id -u)" -eq 0 ] && chown "$UNPRIVILEGED_USER:" "$runtime_dir"
     chmod 700 "$runtime_dir"
     export XDG_RUNTIME_DIR=$runtime_dir HOME=$runtime_dir QT_QPA_PLATFORM=wayland

@@ -26,10 +26,9 @@ template <typename Event> void Headless::deliver(Event&& event) {
 
 void Headless::advance(Milliseconds milliseconds) {
     const Milliseconds until = now_ + milliseconds;
-    for (auto due = dispatcher_.nextTickDue(); !ended_ && due && *due <= until;
-         due = dispatcher_.nextTickDue()) {
+    for (auto due = dispatcher_.nextTickDue(); !ended_ && due && *due <= until;) {
         now_ = std::max(now_, *due);
-        deliver([this] { dispatcher_.deliverDueTicks(now_); });
+        deliver([&] { due = dispatcher_.deliverDueTicks(now_); });
     }
     now_ = until;
 }

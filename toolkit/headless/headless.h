@@ -13,6 +13,7 @@
 
 #include "toolkit/binding.h"
 #include "toolkit/dispatcher.h"
+#include "toolkit/pixels.h"
 
 namespace zappling {
 
@@ -30,9 +31,9 @@ public:
     // Called while a dialog is open, before its answer is given: lets a test act meanwhile.
     using WhileDialogOpen = std::function<void(Headless&)>;
 
-    // The frame the headless window pretends to have: 4 px at the sides, a 19 px title bar.
-    static constexpr float FrameWidth = 120.0f;
-    static constexpr float FrameHeight = 405.0f;
+    // What the frame that the headless window pretends to have adds to its client area.
+    static constexpr float FrameWidth = FrameAddedWidthPixels * TwipsPerPixel;
+    static constexpr float FrameHeight = FrameAddedHeightPixels * TwipsPerPixel;
 
     Headless(const SceneDefinition& definition, std::span<const Route> routes,
              std::uint32_t seed = 1);
@@ -40,7 +41,9 @@ public:
     Scene& scene() { return dispatcher_.scene(); }
     Milliseconds now() const { return now_; }
 
-    // Moves the virtual clock on, delivering every tick that falls due on the way, in order.
+    // Moves the virtual clock on, delivering every tick that falls due on the way, in order;
+    // also while a dialog is open, from whileDialogOpen: the headless binding delivers ticks
+    // while the dialog waits.
     void advance(Milliseconds milliseconds);
     std::optional<Milliseconds> nextTickDue() const { return dispatcher_.nextTickDue(); }
 
@@ -48,6 +51,7 @@ public:
     // delivered late, at the next advance.
     void stall(Milliseconds milliseconds) { now_ += milliseconds; }
 
+    // Dropped while a handler runs, as every binding's are: also from whileDialogOpen.
     void pressAt(float x, float y);      // twips, client area
     void pressOn(std::string_view name); // at the middle of the element's rectangle
 

@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "toolkit/qt/element_views.h"
+#include "toolkit/qt/pixel_rect.h"
 #include "toolkit/qt/text.h"
-#include "toolkit/qt/twips.h"
 
 namespace zappling {
 
@@ -52,59 +52,49 @@ FormWindow::FormWindow(Dispatcher& dispatcher) : dispatcher_(dispatcher) {
     setFont(smaller);
     setCursor(Qt::CrossCursor);
 
-    // Later children lie on top, so the elements are made from the back to the front.
-    const auto elements = scene.elements();
-    views_.resize(elements.size(), nullptr);
-    for (std::size_t i = elements.size(); i-- > 1;) {
-        views_[i] = createView(elements[i]);
-    }
+    // Later children lie on top: made from the back to the front, the views stack as the scene
+    // orders the elements.
+    views_.resize(scene.elements().size(), nullptr);
+    makeViewsBackToFront(scene.elements(), *this);
     chainTabOrder();
 }
 
-QWidget* FormWindow::createView(const Element& e) {
-    const QString text = qText(e.text);
-    QWidget* view = nullptr;
-    switch (e.kind()) {
-    case Kind::Image:
-        view = new PictureView(qText(e.definition->picture), this);
-        break;
-    case Kind::Shape:
-        view = new ShapeView(e.definition->filled, this);
-        break;
-    case Kind::Label: {
-        auto* label = new QLabel(text, this);
-        label->setAutoFillBackground(true);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        view = label;
-        break;
-    }
-    case Kind::TextBox: {
-        auto* box = new QLineEdit(text, this);
-        box->setReadOnly(true);
-        box->setCursor(Qt::ArrowCursor);
-        view = box;
-        break;
-    }
-    case Kind::Button: {
-        auto* button = new PushButtonView(text, this);
-        button->setAutoDefault(true); // Enter presses it when it has the focus
-        button->setCursor(Qt::ArrowCursor);
-        connect(button, &QPushButton::clicked, this,
-                [this, name = e.name()] { dispatcher_.click(name); });
-        view = button;
-        break;
-    }
-    case Kind::Form:
-    case Kind::Timer:
-        return nullptr;
-    }
-    view->setGeometry(pixelRect(e));
-    if (e.kind() == Kind::Label) {
-        // A caption may be wider than its box; it runs on to the right rather than being cut.
-        view->resize(std::max(view->width(), view->sizeHint().width()), view->height());
-    }
+void FormWindow::makePicture(std::size_t index, const Element& e) {
+    adopt(index, e, new PictureView(qText(e.definition->picture), this), pixelRect(e));
+}
+
+void FormWindow::makeShape(std::size_t index, const Element& e) {
+    adopt(index, e, new ShapeView(e.definition->filled, this), pixelRect(e));
+}
+
+void FormWindow::makeLabel(std::size_t index, const Element& e) {
+    auto* label = new QLabel(qText(e.text), this);
+    label->setAutoFillBackground(true);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    adopt(index, e, label, qRect(widenedToCaption(pixelBounds(e), label->sizeHint().width())));
+}
+
+void FormWindow::makeTextBox(std::size_t index, const Element& e) {
+    auto* box = new QLineEdit(qText(e.text), this);
+    box->setReadOnly(true);
+    box->setCursor(Qt::ArrowCursor);
+    adopt(index, e, box, pixelRect(e));
+}
+
+void FormWindow::makeButton(std::size_t index, const Element& e) {
+    auto* button = new PushButtonView(qText(e.text), this);
+    button->setAutoDefault(true); // Enter presses it when it has the focus
+    button->setCursor(Qt::ArrowCursor);
+    connect(button, &QPushButton::clicked, this,
+            [this, name = e.name()] { dispatcher_.click(name); });
+    adopt(index, e, button, pixelRect(e));
+}
+
+// The view of an element: at its place, shown or hidden as the element is.
+void FormWindow::adopt(std::size_t index, const Element& e, QWidget* view, const QRect& place) {
+    view->setGeometry(place);
     view->setVisible(e.visible);
-    return view;
+    views_[index] = view;
 }
 
 void FormWindow::chainTabOrder() {

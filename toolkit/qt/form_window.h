@@ -5,13 +5,14 @@
 #include <QWidget>
 
 #include "toolkit/dispatcher.h"
+#include "toolkit/views.h"
 
 namespace zappling {
 
 // The game window: one widget per visible element, stacked as the scene orders them. Presses
 // on the field, the pictures, the labels and the shapes are routed by the scene's own hit
 // testing; the button and the text boxes handle their own.
-class FormWindow final : public QWidget {
+class FormWindow final : public QWidget, private ViewMaker {
 public:
     explicit FormWindow(Dispatcher& dispatcher);
 
@@ -26,7 +27,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QWidget* createView(const Element& element);
+    void makePicture(std::size_t index, const Element& image) override;
+    void makeShape(std::size_t index, const Element& shape) override;
+    void makeLabel(std::size_t index, const Element& label) override;
+    void makeTextBox(std::size_t index, const Element& textBox) override;
+    void makeButton(std::size_t index, const Element& button) override;
+    void adopt(std::size_t index, const Element& element, QWidget* view, const QRect& place);
     void chainTabOrder();
     void press(QMouseEvent* event);
 

@@ -7,8 +7,8 @@
 #include <QEventLoop>
 #include <QMessageBox>
 
+#include "toolkit/pixels.h"
 #include "toolkit/qt/text.h"
-#include "toolkit/qt/twips.h"
 
 namespace zappling {
 
@@ -18,11 +18,6 @@ QElapsedTimer startedClock() {
     QElapsedTimer clock;
     clock.start();
     return clock;
-}
-
-// A message box starts a new line at character 13; a Qt label at character 10.
-QString dialogText(std::string_view prompt) {
-    return qText(prompt).replace(QChar('\r'), QChar('\n'));
 }
 
 bool isInput(QEvent::Type type) {
@@ -48,7 +43,7 @@ QtBinding::QtBinding(const SceneDefinition& definition, std::span<const Route> r
     ticks_.setSingleShot(true);
     ticks_.setTimerType(Qt::PreciseTimer);
     connect(&ticks_, &QTimer::timeout, this, &QtBinding::deliverDueTicks);
-    armForNextTick();
+    armFor(dispatcher_.nextTickDue());
 }
 
 float QtBinding::outerWidth() const { return toTwips(window_.frameGeometry().width()); }
@@ -59,7 +54,7 @@ void QtBinding::changed(const Element& element, Property property) {
 }
 
 Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view title) {
-    QMessageBox box(QMessageBox::NoIcon, qText(title), dialogText(prompt),
+    QMessageBox box(QMessageBox::NoIcon, qText(title), qText(dialogText(prompt)),
                     QMessageBox::Yes | QMessageBox::No, &window_);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
@@ -86,8 +81,7 @@ Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view 
 void QtBinding::endProgram() { std::_Exit(EXIT_SUCCESS); }
 
 void QtBinding::reportError(std::string_view handler, std::string_view failure) {
-    std::fprintf(stderr, "zappling: %.*s: %.*s\n", static_cast<int>(handler.size()), handler.data(),
-                 static_cast<int>(failure.size()), failure.data());
+    std::fprintf(stderr, "%s\n", errorLine(handler, failure).c_str());
 }
 
 // Watches every event of the application while the dialog is open.
@@ -98,19 +92,17 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && event->type() == QEvent::WindowActivate) {
         openDialog_->activateWindow(); // a press on the window must not take the keys away
     }
-    // While the dialog waits, the window takes no shot and no key.
+    // While the dialog waits, the window takes no press and no key: the Dispatcher would drop a
+    // shot or a click of Load Gun, and this way the button does not even look pressed.
     auto* widget = qobject_cast<QWidget*>(watched);
     const bool inWindow = widget && (widget == &window_ || window_.isAncestorOf(widget));
     return inWindow && isInput(event->type());
 }
 
-void QtBinding::deliverDueTicks() {
-    dispatcher_.deliverDueTicks(clock_.elapsed());
-    armForNextTick();
-}
+void QtBinding::deliverDueTicks() { armFor(dispatcher_.deliverDueTicks(clock_.elapsed())); }
 
-void QtBinding::armForNextTick() {
-    if (const auto due = dispatcher_.nextTickDue()) {
+void QtBinding::armFor(std::optional<Milliseconds> due) {
+    if (due) {
         ticks_.start(static_cast<int>(std::max<Milliseconds>(0, *due - clock_.elapsed())));
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include <QElapsedTimer>
@@ -35,7 +36,7 @@ protected:
 
 private:
     void deliverDueTicks();
-    void armForNextTick();
+    void armFor(std::optional<Milliseconds> due); // the next tick, if any timer runs
 
     EntropyRandom random_;
     QElapsedTimer clock_; // started when the scene is built: the timers' zero
