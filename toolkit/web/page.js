@@ -30,16 +30,6 @@ mergeInto(LibraryManager.library, {
     page.views[element].value = UTF8ToString(text);
   },
 
-  // The window's outer size: the game area with the frame and the title bar drawn around it.
-  zappling_page_outer_width__deps: ['$page'],
-  zappling_page_outer_width: function() {
-    return page.node('window').offsetWidth;
-  },
-  zappling_page_outer_height__deps: ['$page'],
-  zappling_page_outer_height: function() {
-    return page.node('window').offsetHeight;
-  },
-
   // The game's clock (start.js): milliseconds for which the page has been shown.
   zappling_page_now: function() {
     return zappling.now();
@@ -61,8 +51,7 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleAsync(() => new Promise((answered) => {
       const dialog = page.node('dialog');
       page.node('dialog-title').textContent = UTF8ToString(title);
-      // Character 13 starts a new line, as in the desktop's message box.
-      page.node('dialog-text').textContent = UTF8ToString(prompt).replaceAll('\r', '\n');
+      page.node('dialog-text').textContent = UTF8ToString(prompt);
       // A press anywhere but on its buttons leaves the keyboard with the dialog's button.
       const keepFocus = (event) => event.target.closest('#dialog button') || event.preventDefault();
       document.addEventListener('mousedown', keepFocus, true);

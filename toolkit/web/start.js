@@ -5,7 +5,6 @@
 (() => {
   const window_ = document.getElementById('window');
   const field = document.getElementById('field');
-  const root = document.documentElement;
   const MARGIN = 8; // CSS px kept free around the window on a screen too small for it
   const PICTURE_DENSITY = 2; // the pictures come drawn at one and at twice the size
 
@@ -20,8 +19,8 @@
 
   function fit() {
     const ratio = devicePixelRatio;
-    const [width, height] = [window_.offsetWidth, window_.offsetHeight];
-    const [roomWidth, roomHeight] = [root.clientWidth, root.clientHeight];
+    const [width, height] = window_.dataset.outerSize.split(' ').map(Number);
+    const [roomWidth, roomHeight] = [innerWidth, innerHeight];
     const scale = scaleFor(roomWidth - 2 * MARGIN, roomHeight - 2 * MARGIN, width, height, ratio);
     // On whole device pixels, or every edge inside would be smeared across two.
     const snapped = (length) => Math.round(length * ratio) / ratio;

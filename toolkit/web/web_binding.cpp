@@ -17,8 +17,6 @@ void zappling_page_take_views();
 void zappling_page_place(int element, int left, int top, int width, int height);
 void zappling_page_show(int element, bool shown);
 void zappling_page_text(int element, const char* text);
-int zappling_page_outer_width();
-int zappling_page_outer_height();
 double zappling_page_now();
 void zappling_page_listen(void* binding, void (*pressed)(void*, double, double, double),
                           void (*clicked)(void*, double, int), void (*shown)(void*, bool));
@@ -37,8 +35,13 @@ WebBinding::WebBinding(const SceneDefinition& definition, std::span<const Route>
     armForNextTick();
 }
 
-float WebBinding::outerWidth() const { return toTwips(zappling_page_outer_width()); }
-float WebBinding::outerHeight() const { return toTwips(zappling_page_outer_height()); }
+// The page draws the window's frame itself, as the start scene has it.
+float WebBinding::outerWidth() const {
+    return dispatcher_.scene().definition().window.width + toTwips(FrameAddedWidthPixels);
+}
+float WebBinding::outerHeight() const {
+    return dispatcher_.scene().definition().window.height + toTwips(FrameAddedHeightPixels);
+}
 
 void WebBinding::changed(const Element& e, Property property) {
     const int element = static_cast<int>(dispatcher_.scene().indexOf(e.name()));
@@ -63,15 +66,12 @@ void WebBinding::changed(const Element& e, Property property) {
 }
 
 Answer WebBinding::messageBox(std::string_view prompt, Buttons, std::string_view title) {
-    dialogOpen_ = true;
-    const bool no = zappling_page_ask(std::string(title).c_str(), std::string(prompt).c_str());
-    dialogOpen_ = false;
+    const bool no = zappling_page_ask(std::string(title).c_str(), dialogText(prompt).c_str());
     armForNextTick(); // the ticks that fell due meanwhile come once this handler has ended
     return no ? Answer::No : Answer::Yes;
 }
 
 void WebBinding::endProgram() {
-    ended_ = true;
     disarm();
     zappling_page_show_ended();
     zappling_page_halt();
@@ -79,9 +79,7 @@ void WebBinding::endProgram() {
 }
 
 void WebBinding::reportError(std::string_view handler, std::string_view failure) {
-    const std::string line =
-        "zappling: " + std::string(handler) + ": " + std::string(failure);
-    emscripten_console_error(line.c_str());
+    emscripten_console_error(errorLine(handler, failure).c_str());
 }
 
 // A press or click comes with the time it came at, which may be before the game was ready:
@@ -122,14 +120,13 @@ void WebBinding::timedOut(void* binding) {
     }
 }
 
-void WebBinding::deliverDueTicks() {
-    dispatcher_.deliverDueTicks(now());
-    armForNextTick();
-}
+void WebBinding::deliverDueTicks() { armFor(dispatcher_.deliverDueTicks(now())); }
 
-void WebBinding::armForNextTick() {
+void WebBinding::armForNextTick() { armFor(dispatcher_.nextTickDue()); }
+
+void WebBinding::armFor(std::optional<Milliseconds> due) {
     disarm();
-    if (const auto due = dispatcher_.nextTickDue()) {
+    if (due) {
         // Rounded up: a timeout that came a fraction early would find nothing due.
         const double wait = std::ceil(static_cast<double>(*due) - zappling_page_now());
         armedTimeout_ = emscripten_set_timeout(&WebBinding::timedOut, std::max(0.0, wait), this);

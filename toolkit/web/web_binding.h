@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "toolkit/binding.h"
@@ -34,17 +35,17 @@ private:
 
     void deliverDueTicks();
     void armForNextTick();
+    void armFor(std::optional<Milliseconds> due);
     void disarm();
     static Milliseconds milliseconds(double pageTime);
     static Milliseconds now();
-    // While the dialog waits, a handler is under way: nothing else may run until it ends.
-    bool takesEvents() const { return !dialogOpen_ && !ended_; }
+    // While the dialog waits, or after the end, a handler is under way: nothing else may run,
+    // not even the ticks due before a press.
+    bool takesEvents() const { return !dispatcher_.handlerRunning(); }
 
     EntropyRandom random_;
     Dispatcher dispatcher_;
     long armedTimeout_ = 0; // the timeout armed for the next tick, 0 for none
-    bool dialogOpen_ = false;
-    bool ended_ = false;
 };
 
 } // namespace zappling
