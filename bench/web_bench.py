@@ -16,7 +16,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
 from browser import chromium, served, wait_for  # noqa: E402
 
-START_UPS = 15  # of each page, taking turns
+START_UPS = 25  # of each page, taking turns
 PRESSES = 30
 SIZE_BUDGET = 300 * 1024  # bytes, before compression
 FIRST_FRAME_RATIO = 1.1
@@ -79,10 +79,20 @@ def compressed_size(path):
         return len(gzip.compress(file.read(), 9))
 
 
+# Whether the page has loaded all it loads, the game's code included, so that nothing of it is
+# still on its way when the next page's turn comes.
+SETTLED = """
+return document.readyState === 'complete' &&
+       (!document.getElementById('game-code') || !!window.Module?.calledRun);
+"""
+
+
 def first_frame(page, url):
     page.get('about:blank')
     page.get(url)
-    return page.driver.execute_async_script('firstFrame.then(arguments[0])')
+    drawn = page.driver.execute_async_script('firstFrame.then(arguments[0])')
+    wait_for(lambda: page.run(SETTLED), 30)
+    return drawn
 
 
 def first_frames(root, network=None):

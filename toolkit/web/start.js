@@ -17,22 +17,32 @@
     return Math.max(1, Math.floor(fits / step) * step);
   }
 
+  let scale = 1;
+  let drawn = false; // whether the window's first frame is on the screen
+
   function fit() {
     const ratio = devicePixelRatio;
     const [width, height] = window_.dataset.outerSize.split(' ').map(Number);
     const [roomWidth, roomHeight] = [innerWidth, innerHeight];
-    const scale = scaleFor(roomWidth - 2 * MARGIN, roomHeight - 2 * MARGIN, width, height, ratio);
+    scale = scaleFor(roomWidth - 2 * MARGIN, roomHeight - 2 * MARGIN, width, height, ratio);
     // On whole device pixels, or every edge inside would be smeared across two.
     const snapped = (length) => Math.round(length * ratio) / ratio;
     const left = snapped((roomWidth - width * scale) / 2);
     const top = snapped((roomHeight - height * scale) / 2);
     window_.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
     window_.classList.toggle('magnified', scale * ratio > PICTURE_DENSITY);
-    const size = scale * ratio > 1 ? 'doubleSize' : 'singleSize';
+    if (drawn) choosePictures();
+  }
+
+  // The pictures drawn at twice the size wherever a pixel of the window covers more than one
+  // device pixel.
+  function choosePictures() {
+    const size = scale * devicePixelRatio > 1 ? 'doubleSize' : 'singleSize';
     for (const picture of field.querySelectorAll('img')) {
       if (picture.getAttribute('src') !== picture.dataset[size]) picture.src = picture.dataset[size];
     }
   }
+
   fit();
   addEventListener('resize', fit);
   // Moved to a screen of another pixel density, or the browser's zoom changed.
@@ -97,19 +107,23 @@
     },
   };
 
-  // The game's code loads once the window has been drawn, so that neither its download nor
-  // running it holds the first frame back. Its WebAssembly downloads beside the script, not
-  // after it.
-  const loadGameCode = () => {
-    const wasm = Object.assign(document.createElement('link'),
-                               {rel: 'preload', href: 'index.wasm', as: 'fetch', type: 'application/wasm',
-                                crossOrigin: 'anonymous'});
+  // What the first frame does not show loads once it has been drawn, so that neither a download
+  // nor running the game's code holds it back: the pictures (no bird is up before the game
+  // runs), the game's code with its WebAssembly beside it, and the page's icon.
+  const loadTheRest = () => {
+    drawn = true;
+    choosePictures();
+    const link = (properties) => Object.assign(document.createElement('link'), properties);
     const code = document.createElement('script');
     code.src = document.getElementById('game-code').content.querySelector('script').getAttribute('src');
-    document.head.append(wasm, code);
+    document.head.append(
+        link({rel: 'preload', href: 'index.wasm', as: 'fetch', type: 'application/wasm',
+              crossOrigin: 'anonymous'}),
+        code,
+        link({rel: 'icon', href: 'pictures/bird.gif'}));
   };
-  if (document.hidden) loadGameCode();
-  else requestAnimationFrame(() => setTimeout(loadGameCode));
+  if (document.hidden) loadTheRest();
+  else requestAnimationFrame(() => setTimeout(loadTheRest));
 
   addEventListener('load', () => navigator.serviceWorker?.register('sw.js'));
 })();
