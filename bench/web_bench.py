@@ -4,7 +4,7 @@ compresses sends it, its first frame against a bare page that draws the same sta
 HTML (bench/web_floor.html), on the loopback and on a phone's network, and the time from a press
 on the field to the frame that shows the shorter bar.
 
-Usage: web_bench.py <site folder>"""
+Usage: PYTHONPATH=tests/web web_bench.py <site folder>   (scripts/bench runs it so)"""
 import gzip
 import os
 import shutil
@@ -12,9 +12,8 @@ import statistics
 import sys
 import tempfile
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
-from browser import chromium, served, wait_for  # noqa: E402
+sys.dont_write_bytecode = True  # nothing written beside the tests' browser.py
+from browser import CENTRE, chromium, served, wait_for  # noqa: E402
 
 START_UPS = 25  # of each page, taking turns
 PRESSES = 30
@@ -113,12 +112,6 @@ def first_frames(root, network=None):
     return game, floor
 
 
-def centre(page, selector):
-    return page.run("""
-        const r = document.querySelector(arguments[0]).getBoundingClientRect();
-        return [r.left + r.width / 2, r.top + r.height / 2];""", selector)
-
-
 def press_times(root):
     with served(root) as url, chromium() as page:
         page.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': PRESS_TO_BAR})
@@ -127,7 +120,7 @@ def press_times(root):
         field = page.run("""
             const r = document.getElementById('field').getBoundingClientRect();
             return [r.left + 300, r.top + 120];""")
-        reload = centre(page, '#field button')
+        reload = page.run(CENTRE, '#field button')
         for done in range(PRESSES):
             page.press(*reload)
             page.press(*field)

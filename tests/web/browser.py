@@ -27,6 +27,13 @@ WEBKIT_DRIVER = '/usr/bin/WebKitWebDriver'  # starts WebKitGTK's MiniBrowser its
 # puppeteer-core, installed by npm ci into the build folder; browser.py finds it through this.
 NODE_MODULES = os.environ.get('ZAPPLING_NODE_MODULES', '')
 
+# The middle of the element that a selector picks, as a point of the viewport: where a player
+# presses it.
+CENTRE = """
+const r = document.querySelector(arguments[0]).getBoundingClientRect();
+return [r.left + r.width / 2, r.top + r.height / 2];
+"""
+
 VIEWPORT = (720, 720)  # CSS pixels: the window of the game with room around it
 STARTUP = 60  # seconds for a browser to start and answer, on a loaded machine too
 

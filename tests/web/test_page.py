@@ -14,7 +14,7 @@ import unittest
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 
-from browser import ENGINES, STARTUP, served, wait_for
+from browser import CENTRE, ENGINES, STARTUP, served, wait_for
 
 SITE = None
 ENGINE = None
@@ -77,11 +77,6 @@ for (const bird of document.querySelectorAll('#field img:not([hidden])')) {
       if (document.elementFromPoint(x, y) === bird) return [x, y];
 }
 return null;
-"""
-
-CENTRE = """
-const r = document.querySelector(arguments[0]).getBoundingClientRect();
-return [r.left + r.width / 2, r.top + r.height / 2];
 """
 
 # A corner of the field, far from the status area.

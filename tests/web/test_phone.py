@@ -14,8 +14,8 @@ import urllib.request
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 
-from browser import STARTUP, chromium, served, wait_for
-from test_page import BIRD_POINT, CENTRE, EMPTY_FIELD_POINT, PATIENCE, ROUND_LENGTH, VIEW, \
+from browser import CENTRE, STARTUP, chromium, served, wait_for
+from test_page import BIRD_POINT, EMPTY_FIELD_POINT, PATIENCE, ROUND_LENGTH, VIEW, \
     WATCH_FROM_THE_START
 
 SITE = None
