@@ -7,7 +7,10 @@ With ZAPPLING_SCREENSHOTS=<folder> the tests leave screenshots of each screen th
 import base64
 import contextlib
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 import urllib.request
@@ -201,6 +204,61 @@ class PhoneTest(unittest.TestCase):
             self.assertTrue(wait_for(lambda: self.page.run('return seen.bird'), PATIENCE),
                             'no bird came up')
             self.assertEqual(page.run('return pageErrors'), [], 'the page reported errors')
+
+    def test_a_new_build_takes_over_whole_once_no_page_of_the_old_one_is_open(self):
+        with tempfile.TemporaryDirectory() as folder, chromium() as page:
+            site = shutil.copytree(SITE, os.path.join(folder, 'site'))
+            self.page, self.phone = page, Phone(page)
+            with served(site, WATCH_FROM_THE_START) as url:
+                self.open_page(url)
+                self.assertTrue(self.controlled(), 'no service worker took the page')
+                old_cache = self.cache_names()
+                self.build_again(site)
+                self.open_page(url)  # a reload: the page open all the while is the old build's
+                self.assertTrue(wait_for(lambda: len(self.cache_names()) == 2, PATIENCE),
+                                'the new build was not kept beside the old')
+                self.assertFalse(self.serves_the_new_build())
+
+                self.close_the_page_and_open_it_again(url)
+                self.assertNotEqual(self.cache_names(), old_cache)
+                self.assertTrue(self.serves_the_new_build())
+                self.assertEqual(page.run('return pageErrors'), [], 'the page reported errors')
+
+    NEW_BUILD = '// a new build'
+
+    def build_again(self, site):
+        """The site as a new build leaves it: a script that differs, and its service worker."""
+        with open(os.path.join(site, 'index.js'), 'a') as script:
+            script.write(f'\n{self.NEW_BUILD}\n')
+        writer = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'toolkit',
+                              'web', 'write_service_worker.cmake')
+        template = os.path.join(os.path.dirname(writer), 'service_worker.js')
+        subprocess.run(['cmake', f'-Dsite={site}', f'-Dtemplate={template}', '-P', writer], check=True)
+
+    def cache_names(self):
+        return self.page.driver.execute_async_script('caches.keys().then(arguments[0])')
+
+    def serves_the_new_build(self):
+        return self.page.driver.execute_async_script(
+            "fetch('index.js').then((r) => r.text()).then((t) => arguments[1](t.includes(arguments[0])))",
+            self.NEW_BUILD)
+
+    def close_the_page_and_open_it_again(self, url):
+        """Closes the page's only tab and opens the page again in a new one, as often as it takes
+        the browser to let the old page go: until then the old build's worker answers."""
+        driver = self.page.driver
+        old = driver.current_window_handle
+        driver.switch_to.new_window('tab')
+        new = driver.current_window_handle
+        driver.switch_to.window(old)
+        driver.close()
+        driver.switch_to.window(new)
+
+        def reopened():
+            self.page.get('about:blank')
+            self.open_page(url)
+            return self.controlled() and len(self.cache_names()) == 1
+        self.assertTrue(wait_for(reopened, PATIENCE, step=0.5), 'the old build stayed')
 
     def test_chromium_finds_the_page_installable(self):
         with self.session():
