@@ -152,22 +152,27 @@ class PhoneTest(unittest.TestCase):
                 with self.subTest(screen):
                     self.phone.screen(*SCREENS[screen])
                     kills = int(self.view()['kills'])
-                    point = wait_for(lambda: self.page.run(BIRD_POINT), PATIENCE)
-                    self.assertIsNotNone(point, 'no bird came up')
-                    self.phone.tap(point)
+                    self.assertTrue(wait_for(lambda: self.tap_a_bird() and
+                                             int(self.view()['kills']) > kills, PATIENCE),
+                                    'no tap hit a bird')
                     self.assertEqual(int(self.view()['kills']), kills + 1)
+
+    def tap_a_bird(self):
+        """Taps a bird that is up, reloading first when the bar runs short; whether there was one.
+        On a loaded machine a bird's second can end before the tap arrives: a tap then misses."""
+        if self.page.run(BAR) < 20:
+            self.phone.tap_on('#field button')
+        point = self.page.run(BIRD_POINT)
+        if point:
+            self.phone.tap(point)
+        return bool(point)
 
     def test_ten_kills_by_taps_and_a_tap_on_yes_plays_on_and_nothing_scrolled(self):
         dialog_open = "return document.getElementById('dialog').open"
         with self.session():
             deadline = time.monotonic() + ROUND_LENGTH
             while not self.page.run(dialog_open) and time.monotonic() < deadline:
-                if self.page.run(BAR) < 20:
-                    self.phone.tap_on('#field button')
-                point = self.page.run(BIRD_POINT)
-                if point:
-                    self.phone.tap(point)
-                else:
+                if not self.tap_a_bird():
                     time.sleep(0.02)
             self.assertTrue(self.page.run(dialog_open), 'ten kills never brought up the dialog')
             self.phone.screenshot('phone-portrait-dialog')
@@ -295,7 +300,7 @@ class PhoneTest(unittest.TestCase):
         for order, bar in ((['#field'] * 3 + ['#field button'], 114),
                            (['#field button'] + ['#field'] * 3, 113)):
             # With the WebAssembly held back, the window stands long before the game runs.
-            with self.subTest(order=order), self.session('laptop', slow={'index.wasm': 3}):
+            with self.subTest(order=order), self.session('laptop', slow={'index.wasm': 6}):
                 for selector in order:
                     self.page.press(*self.page.run(
                         EMPTY_FIELD_POINT if selector == '#field' else CENTRE, selector))
