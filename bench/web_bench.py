@@ -44,9 +44,10 @@ const firstPaint = new Promise((painted) => {
     painted(paint.startTime);
   }).observe({type: 'paint', buffered: true});
 });
-window.firstFrame = sceneShown.then((sceneAt) => firstPaint.then((paintedAt) => sceneAt <= paintedAt
-    ? paintedAt
-    : new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(() => drawn(performance.now()))))));
+const frameAfterNext = () => new Promise((drawn) =>
+    requestAnimationFrame(() => requestAnimationFrame(() => drawn(performance.now()))));
+window.firstFrame = sceneShown.then((sceneAt) => firstPaint.then((paintedAt) =>
+    sceneAt <= paintedAt ? paintedAt : frameAfterNext()));
 """
 
 # From a press's input time to the frame that shows the bar it shortened, as that frame begins.
@@ -81,8 +82,7 @@ def compressed_size(path):
 # Whether the page has loaded all it loads, the game's code included, so that nothing of it is
 # still on its way when the next page's turn comes.
 SETTLED = """
-return document.readyState === 'complete' &&
-       (!document.getElementById('game-code') || !!window.Module?.calledRun);
+return document.readyState === 'complete' && (!window.zappling || zappling.playing);
 """
 
 

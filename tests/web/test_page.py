@@ -93,6 +93,8 @@ for (const [x, y] of [[r.right - 10, r.bottom - 10], [r.left + 10, r.bottom - 10
 return null;
 """
 
+PLAYING = 'return !!window.zappling?.playing'  # whether the game has taken the page over
+
 ROUND_LENGTH = 120  # seconds in which ten birds are surely shot, on a loaded machine too
 PATIENCE = 30  # seconds to wait for what must come, on a loaded machine too
 
@@ -121,6 +123,9 @@ class PageTest(unittest.TestCase):
         self.page = self.enterContext(ENGINES[ENGINE](PIXEL_RATIO))
         self.page.get(url)
         self.assertTrue(wait_for(lambda: self.seen('scene'), STARTUP), 'the scene never showed')
+        # The page shows its scene before the game's code runs: the presses below are to find it
+        # playing, as the presses before it are kept and tested on their own (test_phone.py).
+        self.assertTrue(wait_for(lambda: self.page.run(PLAYING), STARTUP), 'the game never started')
         self.screenshot('start')
 
     def tearDown(self):

@@ -18,7 +18,7 @@ import urllib.request
 sys.dont_write_bytecode = True  # nothing written into the source tree
 
 from browser import CENTRE, STARTUP, chromium, served, wait_for
-from test_page import BIRD_POINT, EMPTY_FIELD_POINT, PATIENCE, ROUND_LENGTH, VIEW, \
+from test_page import BIRD_POINT, EMPTY_FIELD_POINT, PATIENCE, PLAYING, ROUND_LENGTH, VIEW, \
     WATCH_FROM_THE_START
 
 SITE = None
@@ -55,6 +55,10 @@ return {left: r.left, top: r.top, right: innerWidth - r.right, bottom: innerHeig
 BAR = "return document.querySelector('#field .shape.filled').offsetWidth"
 
 
+def centred_across(fitted):
+    return fitted['right'] >= 0 and abs(fitted['left'] - fitted['right']) <= 1
+
+
 class Phone:
     """A page in headless Chromium, on an emulated screen, taking taps."""
 
@@ -63,10 +67,11 @@ class Phone:
         self.cdp = page.driver.execute_cdp_cmd
 
     def screen(self, width, height, ratio, mobile):
+        portrait = height >= width
         self.cdp('Emulation.setDeviceMetricsOverride', {
             'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': mobile,
-            'screenOrientation': {'type': 'portraitPrimary' if height >= width else 'landscapePrimary',
-                                  'angle': 0 if height >= width else 90}})
+            'screenOrientation': {'type': 'portraitPrimary' if portrait else 'landscapePrimary',
+                                  'angle': 0 if portrait else 90}})
         self.cdp('Emulation.setTouchEmulationEnabled', {'enabled': mobile, 'maxTouchPoints': 5})
 
     def tap(self, *points):
@@ -87,20 +92,23 @@ class Phone:
 
 class PhoneTest(unittest.TestCase):
     @contextlib.contextmanager
-    def session(self, screen='phone-portrait', **serving):
-        """The site served and open in a fresh browser on that screen; on leaving, the page must
-        have reported no error."""
+    def session(self, screen='phone-portrait', playing=True, **serving):
+        """The site served and open in a fresh browser on that screen, the game playing unless
+        told otherwise; on leaving, the page must have reported no error."""
         with served(SITE, WATCH_FROM_THE_START, **serving) as url, chromium() as page:
             self.page, self.phone = page, Phone(page)
             self.phone.screen(*SCREENS[screen])
-            self.open_page(url)
+            self.open_page(url, playing)
             yield url
             self.assertEqual(page.run('return pageErrors'), [], 'the page reported errors')
 
-    def open_page(self, url):
+    def open_page(self, url, playing=True):
         self.page.get(url)
         self.assertTrue(wait_for(lambda: self.page.run('return seen.scene'), STARTUP),
                         'the scene never showed')
+        if playing:
+            self.assertTrue(wait_for(lambda: self.page.run(PLAYING), STARTUP),
+                            'the game never started')
 
     def fitted(self):
         return self.page.run(FITTED)
@@ -109,7 +117,8 @@ class PhoneTest(unittest.TestCase):
         return self.page.run(VIEW)
 
     def controlled(self):
-        return wait_for(lambda: self.page.run('return !!navigator.serviceWorker.controller'), PATIENCE)
+        return wait_for(lambda: self.page.run('return !!navigator.serviceWorker.controller'),
+                        PATIENCE)
 
     def test_the_whole_window_fits_each_screen_centred_and_never_blurred(self):
         with self.session():
@@ -117,8 +126,7 @@ class PhoneTest(unittest.TestCase):
                 with self.subTest(name):
                     self.phone.screen(width, height, ratio, mobile)
                     # Turning the phone or resizing the window fits it again at once.
-                    self.assertTrue(wait_for(lambda: self.fitted()['right'] >= 0 and
-                                             abs(self.fitted()['left'] - self.fitted()['right']) <= 1, 5),
+                    self.assertTrue(wait_for(lambda: centred_across(self.fitted()), 5),
                                     f'not centred across: {self.fitted()}')
                     self.phone.screenshot(name)
                     fitted = self.fitted()
@@ -176,12 +184,14 @@ class PhoneTest(unittest.TestCase):
                     time.sleep(0.02)
             self.assertTrue(self.page.run(dialog_open), 'ten kills never brought up the dialog')
             self.phone.screenshot('phone-portrait-dialog')
-            across = self.page.run("const r = document.getElementById('dialog').getBoundingClientRect();"
-                                   'return [r.left, innerWidth - r.right];')
+            across = self.page.run(
+                "const r = document.getElementById('dialog').getBoundingClientRect();"
+                'return [r.left, innerWidth - r.right];')
             self.assertGreaterEqual(min(across), 0, 'the dialog is wider than the phone')
 
             self.phone.tap_on('#dialog-yes')
-            self.assertTrue(wait_for(lambda: self.view()['kills'] == '0', PATIENCE), 'Yes unanswered')
+            self.assertTrue(wait_for(lambda: self.view()['kills'] == '0', PATIENCE),
+                            'Yes left unanswered')
             self.assertFalse(self.page.run(dialog_open))
             self.assertEqual(self.view()['misses'], '0')
             fitted = self.fitted()
@@ -238,14 +248,16 @@ class PhoneTest(unittest.TestCase):
         writer = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'toolkit',
                               'web', 'write_service_worker.cmake')
         template = os.path.join(os.path.dirname(writer), 'service_worker.js')
-        subprocess.run(['cmake', f'-Dsite={site}', f'-Dtemplate={template}', '-P', writer], check=True)
+        subprocess.run(['cmake', f'-Dsite={site}', f'-Dtemplate={template}', '-P', writer],
+                       check=True)
 
     def cache_names(self):
         return self.page.driver.execute_async_script('caches.keys().then(arguments[0])')
 
     def serves_the_new_build(self):
         return self.page.driver.execute_async_script(
-            "fetch('index.js').then((r) => r.text()).then((t) => arguments[1](t.includes(arguments[0])))",
+            "fetch('index.js').then((r) => r.text())"
+            '.then((text) => arguments[1](text.includes(arguments[0])))',
             self.NEW_BUILD)
 
     def close_the_page_and_open_it_again(self, url):
@@ -300,11 +312,12 @@ class PhoneTest(unittest.TestCase):
         for order, bar in ((['#field'] * 3 + ['#field button'], 114),
                            (['#field button'] + ['#field'] * 3, 113)):
             # With the WebAssembly held back, the window stands long before the game runs.
-            with self.subTest(order=order), self.session('laptop', slow={'index.wasm': 6}):
+            with self.subTest(order=order), \
+                    self.session('laptop', playing=False, slow={'index.wasm': 6}):
                 for selector in order:
                     self.page.press(*self.page.run(
                         EMPTY_FIELD_POINT if selector == '#field' else CENTRE, selector))
-                self.assertFalse(self.page.run('return !!Module.calledRun'), 'the game was ready')
+                self.assertFalse(self.page.run(PLAYING), 'the game was ready')
                 self.assertTrue(wait_for(lambda: self.page.run(BAR) != 67, PATIENCE))
                 self.assertEqual(self.page.run(BAR), bar)
 

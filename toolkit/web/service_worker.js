@@ -12,9 +12,9 @@ self.addEventListener('install', (event) => {
 });
 
 self.addEventListener('activate', (event) => {
+  const otherBuilds = (name) => name.startsWith('zappling-') && name !== CACHE;
   event.waitUntil(caches.keys()
-    .then((names) => Promise.all(names.filter((name) => name.startsWith('zappling-') && name !== CACHE)
-      .map((name) => caches.delete(name))))
+    .then((names) => Promise.all(names.filter(otherBuilds).map((name) => caches.delete(name))))
     .then(() => self.clients.claim()));
 });
 

@@ -39,7 +39,8 @@
   function choosePictures() {
     const size = scale * devicePixelRatio > 1 ? 'doubleSize' : 'singleSize';
     for (const picture of field.querySelectorAll('img')) {
-      if (picture.getAttribute('src') !== picture.dataset[size]) picture.src = picture.dataset[size];
+      const wanted = picture.dataset[size];
+      if (picture.getAttribute('src') !== wanted) picture.src = wanted;
     }
   }
 
@@ -100,10 +101,12 @@
 
   window.zappling = {
     now,
+    playing: false, // whether the game has taken the page over
     // The game takes over: what came before it is delivered first, in the order it came.
     take(ready) {
       game = ready;
       for (const deliver of waiting.splice(0)) deliver();
+      zappling.playing = true;
     },
   };
 
@@ -115,7 +118,8 @@
     choosePictures();
     const link = (properties) => Object.assign(document.createElement('link'), properties);
     const code = document.createElement('script');
-    code.src = document.getElementById('game-code').content.querySelector('script').getAttribute('src');
+    const template = document.getElementById('game-code').content;
+    code.src = template.querySelector('script').getAttribute('src');
     document.head.append(
         link({rel: 'preload', href: 'index.wasm', as: 'fetch', type: 'application/wasm',
               crossOrigin: 'anonymous'}),

@@ -23,11 +23,20 @@ std::string escaped(std::string_view text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -82,18 +91,20 @@ public:
         // pixel density call for.
         const std::string path = pagePath(image.definition->picture);
         write("<img" + common(index, image) + attribute("data-single-size", path) +
-              attribute("data-double-size", doubleSizePath(path)) + R"( alt="" draggable="false">)");
+              attribute("data-double-size", doubleSizePath(path)) +
+              R"( alt="" draggable="false">)");
     }
     void makeShape(std::size_t index, const Element& shape) override {
         write("<div" + attribute("class", shape.definition->filled ? "shape filled" : "shape") +
               common(index, shape) + "></div>");
     }
     void makeLabel(std::size_t index, const Element& label) override {
-        write(R"(<div class="label")" + common(index, label) + ">" + escaped(label.text) + "</div>");
+        write(R"(<div class="label")" + common(index, label) + ">" + escaped(label.text) +
+              "</div>");
     }
     void makeTextBox(std::size_t index, const Element& textBox) override {
-        write("<input readonly" + attribute("value", escaped(textBox.text)) + common(index, textBox) +
-              focusable(textBox) + ">");
+        write("<input readonly" + attribute("value", escaped(textBox.text)) +
+              common(index, textBox) + focusable(textBox) + ">");
     }
     void makeButton(std::size_t index, const Element& button) override {
         write("<button" + common(index, button) + focusable(button) + ">" + escaped(button.text) +
@@ -121,7 +132,8 @@ void writeWindow(const SceneDefinition& scene, std::ostream& out) {
                                             std::to_string(height + FrameAddedHeightPixels))
         << ">\n"
         << R"(<div class="title" id="caption")"
-        << attribute("style", "height: " + pixels(TitleBarPixels) + "; line-height: " + pixels(TitleBarPixels))
+        << attribute("style", "height: " + pixels(TitleBarPixels) +
+                                  "; line-height: " + pixels(TitleBarPixels))
         << ">" << escaped(window.text) << "</div>\n"
         << R"(<div id="field")"
         << attribute("style", "width: " + pixels(width) + "; height: " + pixels(height) +
