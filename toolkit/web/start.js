@@ -110,9 +110,9 @@
     },
   };
 
-  // What the first frame does not show loads once it has been drawn, so that neither a download
-  // nor running the game's code holds it back: the pictures (no bird is up before the game
-  // runs), the game's code with its WebAssembly beside it, and the page's icon.
+  // What the first frame does not show loads once that frame is on the screen, so that neither a
+  // download nor running the game's code holds it back: the pictures (no bird is up before the
+  // game runs), the game's code with its WebAssembly beside it, and the page's icon.
   const loadTheRest = () => {
     drawn = true;
     choosePictures();
@@ -126,8 +126,21 @@
         code,
         link({rel: 'icon', href: 'pictures/bird.gif'}));
   };
-  if (document.hidden) loadTheRest();
-  else requestAnimationFrame(() => setTimeout(loadTheRest));
+  // The browser reports its first contentful paint once the frame has been presented; a frame
+  // only drawn would still be on its way to the screen, competing for the processor with the
+  // download and the compiling. A hidden page draws nothing: it loads at once.
+  const afterFirstFrame = (then) => {
+    if (document.hidden) return then();
+    if (!PerformanceObserver.supportedEntryTypes?.includes('paint')) {
+      return requestAnimationFrame(() => setTimeout(then));
+    }
+    new PerformanceObserver((entries, observer) => {
+      if (!entries.getEntriesByName('first-contentful-paint').length) return;
+      observer.disconnect();
+      then();
+    }).observe({type: 'paint', buffered: true});
+  };
+  afterFirstFrame(loadTheRest);
 
   addEventListener('load', () => navigator.serviceWorker?.register('sw.js'));
 })();
