@@ -179,10 +179,14 @@ class PhoneTest(unittest.TestCase):
         dialog_open = "return document.getElementById('dialog').open"
         with self.session():
             deadline = time.monotonic() + ROUND_LENGTH
+            taps = 0
             while not self.page.run(dialog_open) and time.monotonic() < deadline:
-                if not self.tap_a_bird():
+                if self.tap_a_bird():
+                    taps += 1
+                else:
                     time.sleep(0.02)
-            self.assertTrue(self.page.run(dialog_open), 'ten kills never brought up the dialog')
+            self.assertTrue(self.page.run(dialog_open), 'ten kills never brought up the dialog '
+                            f'({taps} taps on birds): {self.view()}')
             self.phone.screenshot('phone-portrait-dialog')
             across = self.page.run(
                 "const r = document.getElementById('dialog').getBoundingClientRect();"
