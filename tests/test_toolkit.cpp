@@ -167,6 +167,22 @@ private slots:
         QCOMPARE(maker.made, expected);
     }
 
+    void theDoubleSizePictureLiesBesideThePicture_data() {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("doubleSize");
+        QTest::newRow("resource") << ":/pictures/bird.gif"
+                                  << ":/pictures/bird@2x.gif";
+        QTest::newRow("two dots") << "bird.old.gif"
+                                  << "bird.old@2x.gif";
+        QTest::newRow("dot in the folder only") << "v1.2/bird"
+                                                << "v1.2/bird@2x";
+    }
+    void theDoubleSizePictureLiesBesideThePicture() {
+        QFETCH(QString, picture);
+        QFETCH(QString, doubleSize);
+        QCOMPARE(QString::fromStdString(doubleSizePicture(picture.toStdString())), doubleSize);
+    }
+
     void timersTickOncePerPeriodFromTheStart() {
         Headless play(scene, routes);
         play.advance(299);

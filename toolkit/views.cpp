@@ -35,4 +35,12 @@ void makeViewsBackToFront(std::span<const Element> elements, ViewMaker& maker) {
     }
 }
 
+std::string doubleSizePicture(std::string_view picture) {
+    const std::size_t name = picture.rfind('/') + 1; // 0 where there is no folder
+    const std::size_t dot = picture.rfind('.');
+    const std::size_t mark = dot == std::string_view::npos || dot < name ? picture.size() : dot;
+    std::string doubled(picture.substr(0, mark));
+    return doubled.append("@2x").append(picture.substr(mark));
+}
+
 } // namespace zappling

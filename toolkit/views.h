@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "toolkit/element.h"
 
@@ -28,5 +30,10 @@ public:
 // itself and the timers have no view. `elements` are the scene's, in its order, the window first:
 // Scene::elements(), or elementsAtStart of its definition where no scene runs.
 void makeViewsBackToFront(std::span<const Element> elements, ViewMaker& maker);
+
+// The picture drawn at twice the size, for screens with more than one device pixel to a pixel,
+// lies beside the picture under the same name marked "@2x": "pictures/bird.gif" has
+// "pictures/bird@2x.gif".
+std::string doubleSizePicture(std::string_view picture);
 
 } // namespace zappling

@@ -9,6 +9,8 @@
 #include <QPixmapCache>
 #include <QSet>
 
+#include "toolkit/views.h"
+
 namespace zappling {
 
 namespace {
@@ -19,10 +21,8 @@ constexpr qreal FineRatio = 2;
 // What shows in place of a picture that cannot be decoded: light, so that its name reads in black.
 const QColor StandInGrey(0xD3, 0xD3, 0xD3);
 
-// "bird.gif" becomes "bird@2x.gif".
 QString finePicture(const QString& path) {
-    const QFileInfo file(path);
-    return file.path() + '/' + file.completeBaseName() + "@2x." + file.suffix();
+    return QString::fromStdString(doubleSizePicture(path.toStdString()));
 }
 
 void reportUnshowable(const QString& path) {

@@ -52,12 +52,6 @@ std::string pagePath(std::string_view picture) {
     return std::string(picture);
 }
 
-// The same picture drawn at twice the size, named as the desktop's resources name it too.
-std::string doubleSizePath(const std::string& path) {
-    const auto dot = path.rfind('.');
-    return path.substr(0, dot) + "@2x" + path.substr(dot);
-}
-
 std::string pixels(int length) { return std::to_string(length) + "px"; }
 
 std::string attribute(std::string_view name, const std::string& value) {
@@ -91,7 +85,7 @@ public:
         // pixel density call for.
         const std::string path = pagePath(image.definition->picture);
         write("<img" + common(index, image) + attribute("data-single-size", path) +
-              attribute("data-double-size", doubleSizePath(path)) +
+              attribute("data-double-size", doubleSizePicture(path)) +
               R"( alt="" draggable="false">)");
     }
     void makeShape(std::size_t index, const Element& shape) override {

@@ -82,23 +82,24 @@ void WebBinding::reportError(std::string_view handler, std::string_view failure)
     emscripten_console_error(errorLine(handler, failure).c_str());
 }
 
-// A press or click comes with the time it came at, which may be before the game was ready:
-// the ticks due by then go first.
 void WebBinding::pressed(void* binding, double x, double y, double at) {
     auto& self = *static_cast<WebBinding*>(binding);
-    if (self.takesEvents()) {
-        self.dispatcher_.deliverDueTicks(milliseconds(at));
-        self.dispatcher_.press(pressedTwips(x), pressedTwips(y));
-        self.armForNextTick();
-    }
+    self.deliverAt(at, [&] { self.dispatcher_.press(pressedTwips(x), pressedTwips(y)); });
 }
 
 void WebBinding::clicked(void* binding, double at, int element) {
     auto& self = *static_cast<WebBinding*>(binding);
-    if (self.takesEvents()) {
-        self.dispatcher_.deliverDueTicks(milliseconds(at));
-        self.dispatcher_.click(self.dispatcher_.scene().elements()[element].name());
-        self.armForNextTick();
+    self.deliverAt(
+        at, [&] { self.dispatcher_.click(self.dispatcher_.scene().elements()[element].name()); });
+}
+
+// A press or click comes with the time it came at, which may be before the game was ready:
+// the ticks due by then go first.
+void WebBinding::deliverAt(double at, const std::function<void()>& event) {
+    if (takesEvents()) {
+        dispatcher_.deliverDueTicks(milliseconds(at));
+        event();
+        armForNextTick();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -33,6 +34,7 @@ private:
     static void shown(void* binding, bool visible);
     static void timedOut(void* binding);
 
+    void deliverAt(double at, const std::function<void()>& event);
     void deliverDueTicks();
     void armForNextTick();
     void armFor(std::optional<Milliseconds> due);
