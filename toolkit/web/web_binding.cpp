@@ -95,7 +95,7 @@ void WebBinding::clicked(void* binding, double at, int element) {
 
 // A press or click comes with the time it came at, which may be before the game was ready:
 // the ticks due by then go first.
-void WebBinding::deliverAt(double at, const std::function<void()>& event) {
+template <typename Event> void WebBinding::deliverAt(double at, const Event& event) {
     if (takesEvents()) {
         dispatcher_.deliverDueTicks(milliseconds(at));
         event();

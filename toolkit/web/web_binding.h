@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <span>
 
@@ -34,7 +33,7 @@ private:
     static void shown(void* binding, bool visible);
     static void timedOut(void* binding);
 
-    void deliverAt(double at, const std::function<void()>& event);
+    template <typename Event> void deliverAt(double at, const Event& event);
     void deliverDueTicks();
     void armForNextTick();
     void armFor(std::optional<Milliseconds> due);
