@@ -207,6 +207,19 @@ class PhoneTest(unittest.TestCase):
             self.phone.tap(point, (point[0] - 40, point[1]))
             self.assertEqual(self.page.run(BAR), 54)  # 805 twips: two shots off 1005
 
+    def test_a_shot_by_tap_clicks_nothing_that_it_brought_up(self):
+        # The tenth kill's tap opens the dialog as the finger goes down: a click that the tap
+        # sent on once the finger was up would land on whatever lies there then, "No" perhaps.
+        with self.session():
+            self.page.run("window.clicks = []; addEventListener('click', "
+                          "(e) => clicks.push(e.target.tagName + '#' + e.target.id), true);")
+            self.phone.tap(self.page.run(EMPTY_FIELD_POINT))
+            self.phone.tap_on('#field button')
+            self.assertTrue(wait_for(lambda: self.page.run('return clicks.length') > 0, PATIENCE),
+                            'a tap on Load Gun sent no click')
+            self.assertEqual(self.page.run('return clicks'), ['BUTTON#'],
+                             'a shot on the field sent a click on')
+
     def test_after_one_visit_it_loads_and_plays_with_the_server_gone(self):
         with chromium() as page:
             self.page, self.phone = page, Phone(page)

@@ -90,6 +90,12 @@
   field.addEventListener('mousedown', (event) => {
     if (!ownPress(event)) event.preventDefault();
   });
+  // A finger's shot has gone off as it went down. The mouse events and the click that a tap
+  // sends once the finger is up would land on whatever lies there by then: the dialog that the
+  // tenth kill opened, its "No" perhaps.
+  field.addEventListener('touchstart', (event) => {
+    if (!ownPress(event)) event.preventDefault();
+  }, {passive: false});
   field.addEventListener('click', (event) => {
     const button = event.target.closest('button');
     if (button) game.click(Number(button.dataset.element), now());
