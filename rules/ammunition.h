@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/element.h"
+
 // The ammunition is the width of the bar S_Bullets, in twips.
 namespace zappling {
 
@@ -10,5 +12,9 @@ inline constexpr float ShotCost = 100.0f;
 inline constexpr float ReloadLimit = 1000.0f; // a bar narrower than this gets a reload step added
 inline constexpr float ReloadStep = 1000.0f;
 inline constexpr float FullBar = 2000.0f; // what a reload gives a bar of ReloadLimit or more
+
+// The ammunition as a screen reader tells it: the shots left, 0 when the gun is empty, of the
+// shots in a full bar.
+MeterReading shotsLeft(float ammunition);
 
 } // namespace zappling

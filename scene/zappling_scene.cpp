@@ -17,24 +17,31 @@ constexpr std::string_view BirdPicture = ":/pictures/bird.gif";
 constexpr std::string_view MarkerPicture = ":/pictures/marker.gif";
 constexpr std::uint32_t White = 0xFFFFFF;
 
+// What a screen reader is told of the elements that do not name themselves.
+constexpr Accessibility KillCount{.labelledBy = Label1};
+constexpr Accessibility MissCount{.labelledBy = Label2};
+constexpr Accessibility AmmunitionMeter{.name = "Ammunition", .reads = S_Bullets, .scale = shotsLeft};
+constexpr Accessibility Bird{.name = "Bird"};
+constexpr Accessibility ShotBird{.name = "Shot bird"};
+
 // Earlier elements lie in front of later ones.
 // clang-format off
 constexpr std::array<ElementDefinition, 15> elements{{
     {.kind = Kind::Button, .name = B_Reload, .left = 2160, .top = 480, .width = 2295, .height = 375, .text = "Load Gun", .tabIndex = 4},
-    {.kind = Kind::TextBox, .name = E_Missed, .left = 840, .top = 480, .width = 615, .height = 285, .text = "0", .tabIndex = 3},
-    {.kind = Kind::TextBox, .name = E_Killed, .left = 840, .top = 120, .width = 615, .height = 285, .text = "0", .tabIndex = 2},
+    {.kind = Kind::TextBox, .name = E_Missed, .left = 840, .top = 480, .width = 615, .height = 285, .text = "0", .tabIndex = 3, .accessibility = MissCount},
+    {.kind = Kind::TextBox, .name = E_Killed, .left = 840, .top = 120, .width = 615, .height = 285, .text = "0", .tabIndex = 2, .accessibility = KillCount},
     {.kind = Kind::Timer, .name = Timer1, .interval = 10000},
     {.kind = Kind::Timer, .name = Ti_Bild3, .interval = 5500},
     {.kind = Kind::Timer, .name = Ti_Bild2, .interval = 3500},
     {.kind = Kind::Timer, .name = Ti_Bild1, .interval = 1500},
     {.kind = Kind::Shape, .name = S_Bullets, .left = 2280, .top = 120, .width = StartAmmunition, .height = 255, .filled = true},
-    {.kind = Kind::Shape, .name = Shape1, .left = 2200, .top = 80, .width = 2200, .height = 350},
+    {.kind = Kind::Shape, .name = Shape1, .left = 2200, .top = 80, .width = 2200, .height = 350, .accessibility = AmmunitionMeter},
     {.kind = Kind::Label, .name = Label2, .left = 120, .top = 480, .width = 540, .height = 195, .text = "Missed:", .tabIndex = 1},
     {.kind = Kind::Label, .name = Label1, .left = 120, .top = 120, .width = 420, .height = 195, .text = "Killed:", .tabIndex = 0},
-    {.kind = Kind::Image, .name = Bild3, .left = 7440, .top = 3600, .width = 1380, .height = 2160, .visible = false, .picture = BirdPicture},
-    {.kind = Kind::Image, .name = Bild1, .left = 3840, .top = 3600, .width = 1380, .height = 2160, .visible = false, .picture = BirdPicture},
-    {.kind = Kind::Image, .name = Killed, .left = 7440, .top = 0, .width = 1380, .height = 2160, .visible = false, .picture = MarkerPicture},
-    {.kind = Kind::Image, .name = Bild2, .left = 5640, .top = 3600, .width = 1380, .height = 2160, .visible = false, .picture = BirdPicture},
+    {.kind = Kind::Image, .name = Bild3, .left = 7440, .top = 3600, .width = 1380, .height = 2160, .visible = false, .picture = BirdPicture, .accessibility = Bird},
+    {.kind = Kind::Image, .name = Bild1, .left = 3840, .top = 3600, .width = 1380, .height = 2160, .visible = false, .picture = BirdPicture, .accessibility = Bird},
+    {.kind = Kind::Image, .name = Killed, .left = 7440, .top = 0, .width = 1380, .height = 2160, .visible = false, .picture = MarkerPicture, .accessibility = ShotBird},
+    {.kind = Kind::Image, .name = Bild2, .left = 5640, .top = 3600, .width = 1380, .height = 2160, .visible = false, .picture = BirdPicture, .accessibility = Bird},
 }};
 // clang-format on
 

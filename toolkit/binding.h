@@ -39,6 +39,12 @@ public:
     // A property of the element has just been written.
     virtual void changed(const Element& element, Property property) = 0;
 
+    // What assistive technology hears (accessibility.h): a meter's reading has changed, and
+    // words to say at once, after what is being said and without moving the focus. A binding
+    // whose platform has no such announcements drops the words.
+    virtual void meterChanged(const Element& meter, const MeterReading& reading) = 0;
+    virtual void announce(std::string_view words) = 0;
+
     // Modal: returns only when the player has answered. The prompt's lines are shown as
     // dialogText gives them.
     virtual Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) = 0;

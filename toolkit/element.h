@@ -10,6 +10,23 @@ namespace zappling {
 enum class Kind { Form, Image, Shape, TextBox, Button, Timer, Label };
 enum class Property { Left, Top, Width, Height, Visible, Text, Interval };
 
+// How full a meter is, as a screen reader reads it: a whole `value` from 0 to `maximum`, and the
+// same in words.
+struct MeterReading {
+    int value;
+    int maximum;
+    std::string text;
+};
+
+// What assistive technology (a screen reader, a magnifier) is told of an element beyond what its
+// kind and its own text say; accessibility.h reads it.
+struct Accessibility {
+    std::string_view name{};       // a picture's or a meter's name
+    std::string_view labelledBy{}; // the label whose caption names the element
+    std::string_view reads{};      // a meter: the shape whose width it shows
+    MeterReading (*scale)(float width) = nullptr; // a meter: that width as a reading
+};
+
 // One element as the scene definition gives it: where it is, what it shows, how it starts.
 // Lengths are twips (15 to a logical pixel).
 struct ElementDefinition {
@@ -25,6 +42,7 @@ struct ElementDefinition {
     int tabIndex = -1;          // keyboard focus order; -1: none given
     std::string_view picture{}; // images: resource path of the picture
     bool filled = false;        // shapes: solid black inside, else only the outline
+    Accessibility accessibility{};
 };
 
 // The window and its elements. Elements earlier in the list lie in front of later ones.

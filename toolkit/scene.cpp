@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "toolkit/accessibility.h"
 #include "toolkit/failure.h"
 
 namespace zappling {
@@ -108,6 +109,23 @@ void Scene::written(const Element& element, Property property) {
     binding_.changed(element, property);
 }
 
+void Scene::widthWritten(const Element& shape, float before) {
+    written(shape, Property::Width);
+    const Element* meter = meterShowing(elements_, shape);
+    if (!meter) {
+        return;
+    }
+    const auto scale = meter->definition->accessibility.scale;
+    const MeterReading was = scale(before);
+    const MeterReading now = scale(shape.width);
+    if (now.value != was.value) {
+        binding_.meterChanged(*meter, now);
+    }
+    if (const auto words = meterAnnouncement(elements_, *meter, was, now)) {
+        binding_.announce(*words);
+    }
+}
+
 float Scene::left(std::string_view name) const { return readable(name, Property::Left).left; }
 float Scene::top(std::string_view name) const { return readable(name, Property::Top).top; }
 
@@ -144,8 +162,9 @@ void Scene::setWidth(std::string_view name, float twips) {
     if (finiteLength(name, Property::Width, twips) < 0.0f) {
         throw Failure(describe(name, Property::Width) + ": invalid property value");
     }
+    const float before = e.width;
     e.width = twips;
-    written(e, Property::Width);
+    widthWritten(e, before);
 }
 
 void Scene::setVisible(std::string_view name, bool shown) {
@@ -158,6 +177,9 @@ void Scene::setText(std::string_view name, std::string_view text) {
     Element& e = writable(name, Property::Text);
     e.text = text;
     written(e, Property::Text);
+    if (const auto words = textAnnouncement(elements_, e)) {
+        binding_.announce(*words);
+    }
 }
 
 void Scene::setInterval(std::string_view name, std::int32_t milliseconds) {

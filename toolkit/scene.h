@@ -59,6 +59,8 @@ private:
     const Element& readable(std::string_view name, Property property) const;
     Element& writable(std::string_view name, Property property);
     void written(const Element& element, Property property);
+    // Also tells a meter showing the width, where one does.
+    void widthWritten(const Element& shape, float before);
 
     const SceneDefinition& definition_;
     Binding& binding_;

@@ -70,6 +70,9 @@ public:
     void failOnWrite(std::string_view name, Property property);
 
     const std::vector<Dialog>& dialogs() const { return dialogs_; }
+    // What a screen reader would have heard: each meter's new value, and the words said at once.
+    const std::vector<int>& meterValues() const { return meterValues_; }
+    const std::vector<std::string>& announcements() const { return announcements_; }
     const std::vector<std::string>& errors() const { return errors_; }
     bool ended() const { return ended_; }
 
@@ -77,6 +80,10 @@ public:
     float outerWidth() const override { return outerWidth_; }
     float outerHeight() const override { return outerHeight_; }
     void changed(const Element& element, Property property) override;
+    void meterChanged(const Element&, const MeterReading& reading) override {
+        meterValues_.push_back(reading.value);
+    }
+    void announce(std::string_view words) override { announcements_.emplace_back(words); }
     Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;
     [[noreturn]] void endProgram() override;
     void reportError(std::string_view handler, std::string_view failure) override;
@@ -93,6 +100,8 @@ private:
     WhileDialogOpen whileDialogOpen_;
     std::vector<Dialog> dialogs_;
     std::vector<std::string> errors_;
+    std::vector<int> meterValues_;
+    std::vector<std::string> announcements_;
     std::vector<std::pair<std::string, Property>> failingWrites_;
     float outerWidth_;
     float outerHeight_;

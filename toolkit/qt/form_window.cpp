@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "toolkit/accessibility.h"
 #include "toolkit/qt/element_views.h"
 #include "toolkit/qt/pixel_rect.h"
 #include "toolkit/qt/text.h"
@@ -57,6 +58,7 @@ FormWindow::FormWindow(Dispatcher& dispatcher) : dispatcher_(dispatcher) {
     views_.resize(scene.elements().size(), nullptr);
     makeViewsBackToFront(scene.elements(), *this);
     chainTabOrder();
+    nameByLabels();
 }
 
 void FormWindow::makePicture(std::size_t index, const Element& e) {
@@ -65,6 +67,17 @@ void FormWindow::makePicture(std::size_t index, const Element& e) {
 
 void FormWindow::makeShape(std::size_t index, const Element& e) {
     adopt(index, e, new ShapeView(e.definition->filled, this), pixelRect(e));
+}
+
+// A text field is named by its label through the label's buddy, which Qt reports as the
+// relation between the two.
+void FormWindow::nameByLabels() {
+    for (const Element& e : dispatcher_.scene().elements()) {
+        const std::string_view label = e.definition->accessibility.labelledBy;
+        if (!label.empty()) {
+            qobject_cast<QLabel*>(view(label))->setBuddy(view(e.name()));
+        }
+    }
 }
 
 void FormWindow::makeLabel(std::size_t index, const Element& e) {
@@ -92,6 +105,7 @@ void FormWindow::makeButton(std::size_t index, const Element& e) {
 
 // The view of an element: at its place, shown or hidden as the element is.
 void FormWindow::adopt(std::size_t index, const Element& e, QWidget* view, const QRect& place) {
+    view->setAccessibleName(qText(zappling::accessibleName(dispatcher_.scene().elements(), e)));
     view->setGeometry(place);
     view->setVisible(e.visible);
     views_[index] = view;
@@ -116,6 +130,14 @@ void FormWindow::chainTabOrder() {
 
 QWidget* FormWindow::view(std::string_view name) const {
     return views_[dispatcher_.scene().indexOf(name)];
+}
+
+const Element* FormWindow::elementShownBy(const QWidget* view) const {
+    const auto found = std::find(views_.begin(), views_.end(), view);
+    if (!view || found == views_.end()) {
+        return nullptr;
+    }
+    return &dispatcher_.scene().elements()[static_cast<std::size_t>(found - views_.begin())];
 }
 
 void FormWindow::showChange(const Element& e, Property property) {

@@ -21,6 +21,10 @@ public:
 
     // The widget showing an element, or nullptr for a timer.
     QWidget* view(std::string_view name) const;
+    QWidget* view(std::size_t index) const { return views_[index]; }
+    // The element a widget of the window shows, or nullptr.
+    const Element* elementShownBy(const QWidget* view) const;
+    const Scene& scene() const { return dispatcher_.scene(); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -34,6 +38,7 @@ private:
     void makeButton(std::size_t index, const Element& button) override;
     void adopt(std::size_t index, const Element& element, QWidget* view, const QRect& place);
     void chainTabOrder();
+    void nameByLabels();
     void press(QMouseEvent* event);
 
     Dispatcher& dispatcher_;

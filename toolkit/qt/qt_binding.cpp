@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
 
 #include "toolkit/pixels.h"
+#include "toolkit/qt/accessible_views.h"
 #include "toolkit/qt/text.h"
 
 namespace zappling {
@@ -39,7 +41,7 @@ bool isInput(QEvent::Type type) {
 
 QtBinding::QtBinding(const SceneDefinition& definition, std::span<const Route> routes)
     : clock_(startedClock()), dispatcher_(definition, routes, *this, random_, 0),
-      window_(dispatcher_) {
+      window_((installAccessibleViews(), dispatcher_)) {
     ticks_.setSingleShot(true);
     ticks_.setTimerType(Qt::PreciseTimer);
     connect(&ticks_, &QTimer::timeout, this, &QtBinding::deliverDueTicks);
@@ -51,6 +53,23 @@ float QtBinding::outerHeight() const { return toTwips(window_.frameGeometry().he
 
 void QtBinding::changed(const Element& element, Property property) {
     window_.showChange(element, property);
+}
+
+void QtBinding::meterChanged(const Element& meter, const MeterReading& reading) {
+    QAccessibleValueChangeEvent event(window_.view(meter.name()), reading.value);
+    QAccessible::updateAccessibility(&event);
+}
+
+void QtBinding::announce(std::string_view words) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(&window_, qText(words)); // polite: after what is said
+    QAccessible::updateAccessibility(&event);
+#else
+    // Qt before 6.8 has no way to speak without moving the focus: the player hears the counts and
+    // the meter where the focus is, and the meter's changes as a screen reader follows progress
+    // bars.
+    Q_UNUSED(words);
+#endif
 }
 
 Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view title) {

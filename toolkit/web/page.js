@@ -30,6 +30,20 @@ mergeInto(LibraryManager.library, {
     page.views[element].value = UTF8ToString(text);
   },
 
+  zappling_page_meter__deps: ['$page'],
+  zappling_page_meter: function(element, value, maximum, text) {
+    const meter = page.views[element];
+    meter.setAttribute('aria-valuenow', value);
+    meter.setAttribute('aria-valuemax', maximum);
+    meter.setAttribute('aria-valuetext', UTF8ToString(text));
+  },
+
+  // Said politely, after what a screen reader is saying, without moving the focus.
+  zappling_page_announce__deps: ['$page'],
+  zappling_page_announce: function(words) {
+    page.node('status').textContent = UTF8ToString(words);
+  },
+
   // The game's clock (start.js): milliseconds for which the page has been shown.
   zappling_page_now: function() {
     return zappling.now();

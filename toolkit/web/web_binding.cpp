@@ -17,6 +17,8 @@ void zappling_page_take_views();
 void zappling_page_place(int element, int left, int top, int width, int height);
 void zappling_page_show(int element, bool shown);
 void zappling_page_text(int element, const char* text);
+void zappling_page_meter(int element, int value, int maximum, const char* text);
+void zappling_page_announce(const char* words);
 double zappling_page_now();
 void zappling_page_listen(void* binding, void (*pressed)(void*, double, double, double),
                           void (*clicked)(void*, double, int), void (*shown)(void*, bool));
@@ -63,6 +65,15 @@ void WebBinding::changed(const Element& e, Property property) {
     case Property::Interval:
         break;
     }
+}
+
+void WebBinding::meterChanged(const Element& meter, const MeterReading& reading) {
+    zappling_page_meter(static_cast<int>(dispatcher_.scene().indexOf(meter.name())), reading.value,
+                        reading.maximum, reading.text.c_str());
+}
+
+void WebBinding::announce(std::string_view words) {
+    zappling_page_announce(std::string(words).c_str());
 }
 
 Answer WebBinding::messageBox(std::string_view prompt, Buttons, std::string_view title) {

@@ -1,0 +1,91 @@
+#include "toolkit/accessibility.h"
+
+#include <algorithm>
+
+namespace zappling {
+
+namespace {
+
+const Element* named(std::span<const Element> elements, std::string_view name) {
+    const auto found = std::find_if(elements.begin(), elements.end(),
+                                    [name](const Element& e) { return e.name() == name; });
+    return found == elements.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+Role roleOf(const Element& e) {
+    switch (e.kind()) {
+    case Kind::Form:
+        return Role::Window;
+    case Kind::Label:
+        return Role::Label;
+    case Kind::TextBox:
+        return Role::TextField;
+    case Kind::Button:
+        return Role::Button;
+    case Kind::Image:
+        return Role::Picture;
+    case Kind::Shape:
+        return e.definition->accessibility.scale ? Role::Meter : Role::Hidden;
+    case Kind::Timer:
+        return Role::Hidden;
+    }
+    return Role::Hidden;
+}
+
+std::string accessibleName(std::span<const Element> elements, const Element& e) {
+    const Accessibility& a = e.definition->accessibility;
+    if (const Element* label = named(elements, a.labelledBy)) {
+        return label->text;
+    }
+    return std::string(a.name.empty() ? std::string_view(e.text) : a.name);
+}
+
+std::vector<std::size_t> readingOrder(std::span<const Element> elements) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 1; i < elements.size(); ++i) {
+        if (roleOf(elements[i]) != Role::Hidden) {
+            order.push_back(i);
+        }
+    }
+    // Without a tab position an element comes after those with one: -1 counts as the greatest.
+    const auto tabPosition = [&](std::size_t i) {
+        return static_cast<unsigned>(elements[i].definition->tabIndex);
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return tabPosition(a) < tabPosition(b); });
+    return order;
+}
+
+const Element* meterShowing(std::span<const Element> elements, const Element& shape) {
+    const auto found = std::find_if(elements.begin(), elements.end(), [&](const Element& e) {
+        return e.definition->accessibility.reads == shape.name();
+    });
+    return found == elements.end() ? nullptr : &*found;
+}
+
+MeterReading meterReading(std::span<const Element> elements, const Element& meter) {
+    const Accessibility& a = meter.definition->accessibility;
+    return a.scale(named(elements, a.reads)->width);
+}
+
+std::optional<std::string> textAnnouncement(std::span<const Element> elements,
+                                            const Element& textField) {
+    if (textField.definition->accessibility.labelledBy.empty()) {
+        return std::nullopt;
+    }
+    return accessibleName(elements, textField) + " " + textField.text;
+}
+
+std::optional<std::string> meterAnnouncement(std::span<const Element> elements,
+                                             const Element& meter, const MeterReading& before,
+                                             const MeterReading& after) {
+    const bool emptied = after.value == 0 && before.value != 0;
+    if (!emptied && after.value <= before.value) {
+        return std::nullopt;
+    }
+    return accessibleName(elements, meter) + ": " + after.text;
+}
+
+} // namespace zappling

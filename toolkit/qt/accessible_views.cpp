@@ -1,0 +1,110 @@
+#include "toolkit/qt/accessible_views.h"
+
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
+
+#include "toolkit/accessibility.h"
+#include "toolkit/qt/form_window.h"
+#include "toolkit/qt/text.h"
+
+namespace zappling {
+
+namespace {
+
+// The window offers its views in the scene's reading order, which is not the order of the
+// widgets (made from the back to the front), and leaves out what a meter speaks for.
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(FormWindow* window)
+        : QAccessibleWidget(window, QAccessible::Window), window_(window) {}
+
+    int childCount() const override { return static_cast<int>(offered().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QWidgetList views = offered();
+        return index >= 0 && index < views.size()
+                   ? QAccessible::queryAccessibleInterface(views[index])
+                   : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? static_cast<int>(offered().indexOf(child->object())) : -1;
+    }
+
+private:
+    QWidgetList offered() const {
+        QWidgetList views;
+        for (const std::size_t index : readingOrder(window_->scene().elements())) {
+            views.append(window_->view(index));
+        }
+        return views;
+    }
+
+    FormWindow* window_;
+};
+
+// The meter: a progress bar whose value is its reading, heard as a number and in words.
+class MeterAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    MeterAccessible(QWidget* view, const FormWindow& window, const Element& meter)
+        : QAccessibleWidget(view, QAccessible::ProgressBar), window_(window), meter_(meter) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        // Screen readers read a progress bar's value as a percentage: the words say what it is.
+        if (t == QAccessible::Value || t == QAccessible::Description) {
+            return qText(reading().text);
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return reading().value; }
+    void setCurrentValue(const QVariant&) override {} // only the game changes it
+    QVariant maximumValue() const override { return reading().maximum; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    MeterReading reading() const { return meterReading(window_.scene().elements(), meter_); }
+
+    const FormWindow& window_;
+    const Element& meter_;
+};
+
+QAccessibleInterface* accessibleView(const QString&, QObject* object) {
+    if (auto* window = dynamic_cast<FormWindow*>(object)) {
+        return new WindowAccessible(window);
+    }
+    auto* view = qobject_cast<QWidget*>(object);
+    const auto* window = view ? dynamic_cast<const FormWindow*>(view->parentWidget()) : nullptr;
+    const Element* element = window ? window->elementShownBy(view) : nullptr;
+    if (!element) {
+        return nullptr;
+    }
+    switch (roleOf(*element)) {
+    case Role::Meter:
+        return new MeterAccessible(view, *window, *element);
+    case Role::Picture:
+        return new QAccessibleWidget(view, QAccessible::Graphic);
+    case Role::Hidden:
+        // Drawn but not offered: the window leaves it out of its children.
+        return new QAccessibleWidget(view, QAccessible::NoRole);
+    default:
+        return nullptr; // Qt's own widget speaks for itself
+    }
+}
+
+} // namespace
+
+void installAccessibleViews() {
+    static const bool installed = (QAccessible::installFactory(accessibleView), true);
+    Q_UNUSED(installed);
+}
+
+} // namespace zappling
