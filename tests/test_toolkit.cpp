@@ -4,7 +4,9 @@
 #include <QTest>
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,15 @@
 #include "toolkit/views.h"
 
 using namespace zappling;
+
+// A failed comparison of what the handlers did shows it in order.
+template <> char* QTest::toString(const std::vector<std::string>& handlers) {
+    std::string joined;
+    for (const std::string& h : handlers) {
+        joined += (joined.empty() ? "" : ", ") + h;
+    }
+    return qstrdup(joined.c_str());
+}
 
 namespace {
 
@@ -156,6 +167,41 @@ private slots:
         QCOMPARE(handled.empty() ? QString() : QString::fromStdString(handled.front()), handler);
     }
 
+    // What is drawn is what is hit: a press lands at the middle of the pixel pressed, and a
+    // picture is drawn on the pixels whose middle lies inside it, also where its edge is not on a
+    // whole pixel. Front is 1000 twips (66.7 px) wide.
+    void aPressHitsAPictureOnEveryPixelItIsDrawnOnAndNoOther_data() {
+        QTest::addColumn<float>("left");      // of Front, in twips
+        QTest::addColumn<double>("pressedX"); // where the pointer is, in pixels
+        QTest::addColumn<bool>("hits");
+        QTest::newRow("left edge at 133.49: the pixel before") << 2002.35f << 132.99 << false;
+        QTest::newRow("left edge at 133.49: its first column") << 2002.35f << 133.0 << true;
+        QTest::newRow("left edge at 133.49: its last column") << 2002.35f << 199.99 << true;
+        QTest::newRow("left edge at 133.49: the pixel after") << 2002.35f << 200.0 << false;
+        QTest::newRow("left edge at 133.51: the pixel before") << 2002.65f << 133.99 << false;
+        QTest::newRow("left edge at 133.51: its first column") << 2002.65f << 134.0 << true;
+        QTest::newRow("left edge at 133.5: the pixel before") << 2002.5f << 132.5 << false;
+        QTest::newRow("left edge at 133.5: its first column") << 2002.5f << 133.5 << true;
+        QTest::newRow("left 133.83, right edge at 200.5: its last column")
+            << 2007.5f << 199.5 << true;
+        QTest::newRow("left 133.83, right edge at 200.5: the pixel after")
+            << 2007.5f << 200.5 << false;
+    }
+    void aPressHitsAPictureOnEveryPixelItIsDrawnOnAndNoOther() {
+        QFETCH(float, left);
+        QFETCH(double, pressedX);
+        QFETCH(bool, hits);
+        Headless play(scene, routes);
+        play.scene().setLeft("Front", left);
+        const PixelRect drawn = pixelBounds(play.scene().element("Front"));
+        const int column = static_cast<int>(std::floor(pressedX));
+        QVERIFY2((column >= drawn.left && column < drawn.left + drawn.width) == hits,
+                 "the picture is not drawn where the row says");
+        play.pressAt(pressedTwips(pressedX), pressedTwips(80.5)); // Front's rows, clear of the bar
+        QVERIFY2((handled == std::vector<std::string>{"Front"}) == hits,
+                 "a press must hit a picture on the pixels it is drawn on, and on no other");
+    }
+
     // The window counts as element 0 and has no view, nor have the timers; a window system that
     // lays each view over the ones before stacks them as the scene does.
     void viewsAreMadeFromTheBackToTheFrontForEveryElementThatShows() {
@@ -215,23 +261,46 @@ private slots:
         QCOMPARE(only({"Retimed"}).size(), 4u);
     }
 
+    // After a stall the ticks that fell due meanwhile come in one pass: in the order in which they
+    // fell due, and among those due at the same moment in the scene's order. Retimed fell due at
+    // 250, Early and Late at 300.
+    void ticksDeliveredLateTogetherComeInDueOrderThenSceneOrder() {
+        Headless play(scene, routes);
+        play.stall(400);
+        play.advance(0); // Retimed, setting 0, is due again at once: that waits for the next pass
+        const std::vector<std::string> expected{"Retimed", "Early", "Late", "Retimed"};
+        QCOMPARE(only({"Retimed", "Early", "Late"}), expected);
+    }
+
+    // A tick delivered late keeps the beat while less than a whole period was lost; late by a
+    // whole period or more, it counts from its delivery, so no tick is due again at once. A period
+    // written in the tick always counts from its delivery.
+    void aLateTickKeepsTheBeatUnlessAWholePeriodWasLost_data() {
+        QTest::addColumn<Milliseconds>("deliveredAt"); // of the tick due at 300, period 300
+        QTest::addColumn<bool>("rewritten");
+        QTest::addColumn<Milliseconds>("nextDue");
+        QTest::newRow("on time") << Milliseconds{300} << false << Milliseconds{600};
+        QTest::newRow("5 ms late") << Milliseconds{305} << false << Milliseconds{600};
+        QTest::newRow("1 ms short of a period") << Milliseconds{599} << false << Milliseconds{600};
+        QTest::newRow("a whole period late") << Milliseconds{600} << false << Milliseconds{900};
+        QTest::newRow("four periods lost") << Milliseconds{1700} << false << Milliseconds{2000};
+        QTest::newRow("5 ms late, period written")
+            << Milliseconds{305} << true << Milliseconds{605};
+    }
     void aLateTickKeepsTheBeatUnlessAWholePeriodWasLost() {
+        QFETCH(Milliseconds, deliveredAt);
+        QFETCH(bool, rewritten);
+        QFETCH(Milliseconds, nextDue);
         Headless play(scene, routes);
         TimerSchedule schedule(play.scene(), 0);
         const std::size_t early = play.scene().indexOf("Early");
-        const auto earlyDueBy = [&](Milliseconds now) {
-            const auto due = schedule.dueBy(now);
-            const auto found = std::find_if(due.begin(), due.end(),
-                                            [&](const auto& d) { return d.timer == early; });
-            return found == due.end() ? Milliseconds{-1} : found->at;
-        };
-        using Period = TimerSchedule::Period;
-        schedule.ticked({early, 300}, 305, 300, Period::Kept); // 5 ms late
-        QCOMPARE(earlyDueBy(599), -1);
-        QCOMPARE(earlyDueBy(600), 600);
-        schedule.ticked({early, 600}, 2000, 300, Period::Kept); // four periods lost: then from now
-        QCOMPARE(earlyDueBy(2299), -1);
-        QCOMPARE(earlyDueBy(2300), 2300);
+        schedule.ticked({early, 300}, deliveredAt, 300,
+                        rewritten ? TimerSchedule::Period::Rewritten : TimerSchedule::Period::Kept);
+        const auto due = schedule.dueBy(std::numeric_limits<Milliseconds>::max());
+        const auto next =
+            std::find_if(due.begin(), due.end(), [&](const auto& d) { return d.timer == early; });
+        QVERIFY(next != due.end());
+        QCOMPARE(next->at, nextDue);
     }
 
     // The headless binding's choice: ticks come while the dialog waits, as the test advances the

@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
+#include <QWindow>
 
 #include <array>
 #include <functional>
@@ -250,6 +251,37 @@ private slots:
         QVERIFY(!view(Killed)->isVisible());
         QCOMPARE(qobject_cast<QLineEdit*>(view(E_Killed))->text(), "0");
         QCOMPARE(ammunition(), 905.f); // the press behind the open dialog fired no shot
+    }
+
+    // The desktop's choice while the dialog waits: the window takes no press and no key, so
+    // nothing behind the dialog looks pressed or takes the focus. After the answer the focus is
+    // where it was, and a press on the field is a shot again.
+    void whileTheDialogWaitsTheWindowTakesNoInput() {
+        auto* loadGun = qobject_cast<QPushButton*>(view(B_Reload));
+        QWindow* window = game->window().windowHandle();
+        loadGun->setFocus();
+        game->scene().setText(E_Killed, "9");
+        game->scene().setLeft(Bild3, 3000.f);
+        game->scene().setTop(Bild3, 3000.f);
+        game->scene().setVisible(Bild3, true);
+        whenTheDialogOpens([&](QMessageBox& box) {
+            QTest::mouseMove(window, middleOf(B_Reload));
+            QTest::mousePress(window, Qt::LeftButton, {}, middleOf(B_Reload));
+            QVERIFY2(!loadGun->isDown(), "Load Gun looks pressed behind the dialog");
+            QTest::mouseRelease(window, Qt::LeftButton, {}, middleOf(B_Reload));
+            // As the window system delivers a click: to the window, which gives the focus to
+            // the widget under the pointer before that widget sees the press.
+            QTest::mouseMove(window, middleOf(E_Missed));
+            QTest::mouseClick(window, Qt::LeftButton, {}, middleOf(E_Missed));
+            QTest::keyClick(window, Qt::Key_Tab);
+            QVERIFY2(game->window().focusWidget() == loadGun, "the focus moved behind the dialog");
+            box.button(QMessageBox::Yes)->click();
+        });
+        QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(220, 220)); // the tenth kill
+        QCOMPARE(ammunition(), 905.f); // Load Gun's click behind the dialog did not reload
+        QTRY_COMPARE(QApplication::focusWidget(), loadGun);
+        QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(400, 100));
+        QCOMPARE(ammunition(), 805.f);
     }
 
     // The desktop's choice while the dialog waits: its nested loop delivers the ticks that fall

@@ -19,8 +19,11 @@ enum class Answer { Yes, No };
 // the routed handler of each to its end. Only a handler waiting for the dialog's answer may have
 // another run meanwhile, a tick's, where the binding delivers ticks then.
 // - A press or click arrives only between handlers: one that comes while a handler runs, also
-//   while the handler waits for the dialog's answer, is dropped by the Dispatcher. (A binding may
-//   hold the window's input back itself as well, so that nothing even looks pressed.)
+//   while the handler waits for the dialog's answer, is dropped by the Dispatcher. The desktop
+//   and the page also hold the window's input back themselves while the dialog waits, so that
+//   nothing behind it looks pressed or takes the focus, and after the answer the focus is where
+//   it was: test_window's whileTheDialogWaitsTheWindowTakesNoInput pins the desktop's, the page's
+//   modal dialog leaves the rest of the page inert.
 // - Ticks while the dialog waits are each binding's choice. The desktop delivers them, as its
 //   nested loop runs them; so does the headless binding, as the test advances its clock meanwhile.
 //   The page holds them until the answer, its stack set aside, and delivers them in due order once

@@ -18,7 +18,11 @@ inline constexpr int TitleBarPixels = 19;
 inline constexpr int FrameAddedWidthPixels = 2 * FrameBorderPixels;
 inline constexpr int FrameAddedHeightPixels = 2 * FrameBorderPixels + TitleBarPixels;
 
-inline int toPixels(float twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
+// The pixel edge nearest to a length, the lower one at a tie: the pixels drawn from an edge are
+// those whose middle lies past it, as a press at a pixel's middle (pressedTwips) finds them.
+inline int toPixels(float twips) {
+    return static_cast<int>(std::ceil(static_cast<double>(twips) / TwipsPerPixel - 0.5));
+}
 inline float toTwips(double pixels) { return static_cast<float>(pixels) * TwipsPerPixel; }
 
 // Where a press lands: the middle of the pixel pressed, so that a press on a picture's edge

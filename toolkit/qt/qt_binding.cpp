@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QWindow>
 
 #include "toolkit/pixels.h"
 #include "toolkit/qt/accessible_views.h"
@@ -94,6 +95,9 @@ Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view 
     answered.exec(QEventLoop::DialogExec);
     qApp->removeEventFilter(this);
     openDialog_ = nullptr;
+    // Nor does anybody give the keyboard back: it goes back to the window, where the focus is
+    // as it was.
+    window_.activateWindow();
     return box.clickedButton() == box.button(QMessageBox::No) ? Answer::No : Answer::Yes;
 }
 
@@ -112,9 +116,10 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
         openDialog_->activateWindow(); // a press on the window must not take the keys away
     }
     // While the dialog waits, the window takes no press and no key: the Dispatcher would drop a
-    // shot or a click of Load Gun, and this way the button does not even look pressed.
-    auto* widget = qobject_cast<QWidget*>(watched);
-    const bool inWindow = widget && (widget == &window_ || window_.isAncestorOf(widget));
+    // shot or a click of Load Gun, and this way nothing even looks pressed or takes the focus.
+    // Held back where the window system delivers them, to the window itself: a widget under the
+    // pointer would have the focus before it saw the press.
+    const bool inWindow = watched == static_cast<QObject*>(window_.windowHandle());
     return inWindow && isInput(event->type());
 }
 
