@@ -2,6 +2,7 @@
 
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QMessageBox>
 
 #include "toolkit/accessibility.h"
 #include "toolkit/qt/form_window.h"
@@ -77,9 +78,35 @@ private:
     const Element& meter_;
 };
 
+// The dialog: an alert named by its title and described by its whole text, which Qt's own
+// interface leaves to its label (a screen reader that reads the description then reads it all).
+class DialogAccessible final : public QAccessibleWidget {
+public:
+    explicit DialogAccessible(QMessageBox* box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage), box_(box) {}
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name:
+            return box_->windowTitle();
+        case QAccessible::Description:
+        case QAccessible::Value:
+            return box_->text();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+private:
+    QMessageBox* box_;
+};
+
 QAccessibleInterface* accessibleView(const QString&, QObject* object) {
     if (auto* window = dynamic_cast<FormWindow*>(object)) {
         return new WindowAccessible(window);
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(object)) {
+        return new DialogAccessible(box);
     }
     auto* view = qobject_cast<QWidget*>(object);
     const auto* window = view ? dynamic_cast<const FormWindow*>(view->parentWidget()) : nullptr;

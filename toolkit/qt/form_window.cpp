@@ -105,10 +105,10 @@ void FormWindow::makeButton(std::size_t index, const Element& e) {
 
 // The view of an element: at its place, shown or hidden as the element is.
 void FormWindow::adopt(std::size_t index, const Element& e, QWidget* view, const QRect& place) {
+    views_[index] = view; // first: naming it has Qt ask what it is (accessible_views.h)
     view->setAccessibleName(qText(zappling::accessibleName(dispatcher_.scene().elements(), e)));
     view->setGeometry(place);
     view->setVisible(e.visible);
-    views_[index] = view;
 }
 
 void FormWindow::chainTabOrder() {
