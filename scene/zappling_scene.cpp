@@ -20,7 +20,8 @@ constexpr std::uint32_t White = 0xFFFFFF;
 // What a screen reader is told of the elements that do not name themselves.
 constexpr Accessibility KillCount{.labelledBy = Label1};
 constexpr Accessibility MissCount{.labelledBy = Label2};
-constexpr Accessibility AmmunitionMeter{.name = "Ammunition", .reads = S_Bullets, .scale = shotsLeft};
+constexpr Accessibility AmmunitionMeter{
+    .name = "Ammunition", .reads = S_Bullets, .scale = shotsLeft};
 constexpr Accessibility Bird{.name = "Bird"};
 constexpr Accessibility ShotBird{.name = "Shot bird"};
 

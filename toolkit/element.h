@@ -21,9 +21,9 @@ struct MeterReading {
 // What assistive technology (a screen reader, a magnifier) is told of an element beyond what its
 // kind and its own text say; accessibility.h reads it.
 struct Accessibility {
-    std::string_view name{};       // a picture's or a meter's name
-    std::string_view labelledBy{}; // the label whose caption names the element
-    std::string_view reads{};      // a meter: the shape whose width it shows
+    std::string_view name{};                      // a picture's or a meter's name
+    std::string_view labelledBy{};                // the label whose caption names the element
+    std::string_view reads{};                     // a meter: the shape whose width it shows
     MeterReading (*scale)(float width) = nullptr; // a meter: that width as a reading
 };
 
