@@ -56,6 +56,7 @@ constexpr SceneDefinition scene{
     .windowEventSource = Form,
     .background = White,
     .elements = elements,
+    .promptLanguage = "de",
 };
 
 constexpr std::array<Route, 10> routes{{

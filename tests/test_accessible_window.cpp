@@ -4,6 +4,10 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QLabel>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QAccessibleAttributesInterface>
+#endif
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -28,6 +32,23 @@ class AccessibleWindowTest : public QObject {
     }
     QAccessibleInterface* accessible(std::string_view name) {
         return accessible(name == F_Zappling ? &game->window() : view(name));
+    }
+
+    // The language that the dialog's prompt is marked with, where Qt can mark one (6.8).
+    QLocale languageOfPrompt(QMessageBox& box) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        for (auto* label : box.findChildren<QLabel*>()) {
+            QAccessibleInterface* it = accessible(label);
+            auto* attributes = static_cast<QAccessibleAttributesInterface*>(
+                it->interface_cast(QAccessible::AttributesInterface));
+            if (label->text() == box.text() && attributes) {
+                return attributes->attributeValue(QAccessible::Attribute::Locale).toLocale();
+            }
+        }
+#else
+        Q_UNUSED(box);
+#endif
+        return {};
     }
 
 private slots:
@@ -118,6 +139,7 @@ private slots:
         QString name, description;
         QWidget* focus = nullptr;
         QPushButton* yes = nullptr;
+        QLocale promptLanguage;
         QTimer::singleShot(0, this, [&] {
             auto* box = game->window().findChild<QMessageBox*>();
             QAccessibleInterface* it = accessible(box);
@@ -126,6 +148,7 @@ private slots:
             description = it->text(QAccessible::Description);
 
             yes = qobject_cast<QPushButton*>(box->button(QMessageBox::Yes));
+            promptLanguage = languageOfPrompt(*box);
             QTRY_VERIFY(box->focusWidget());
             focus = box->focusWidget();
             box->button(QMessageBox::Yes)->click();
@@ -135,6 +158,9 @@ private slots:
         QCOMPARE(name, "Congratulations");
         QCOMPARE(description, "first line\nsecond line");
         QCOMPARE(focus, yes);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QCOMPARE(promptLanguage.language(), QLocale::German);
+#endif
     }
 };
 

@@ -2,7 +2,11 @@
 
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QMessageBox>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QAccessibleAttributesInterface>
+#endif
 
 #include "toolkit/accessibility.h"
 #include "toolkit/qt/form_window.h"
@@ -101,7 +105,57 @@ private:
     QMessageBox* box_;
 };
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// The dialog's prompt, marked with the language that the scene gives it, so that a screen
+// reader speaks the German prompt with a German voice on any desktop.
+class PromptAccessible final : public QAccessibleWidget, public QAccessibleAttributesInterface {
+public:
+    PromptAccessible(QLabel* prompt, const QLocale& language)
+        : QAccessibleWidget(prompt, QAccessible::StaticText), prompt_(prompt), language_(language) {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::AttributesInterface) {
+            return static_cast<QAccessibleAttributesInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? prompt_->text() : QAccessibleWidget::text(t);
+    }
+
+    QList<QAccessible::Attribute> attributeKeys() const override {
+        return {QAccessible::Attribute::Locale};
+    }
+    QVariant attributeValue(QAccessible::Attribute key) const override {
+        return key == QAccessible::Attribute::Locale ? QVariant(language_) : QVariant();
+    }
+
+private:
+    QLabel* prompt_;
+    QLocale language_;
+};
+
+// The prompt of a dialog over the game window, where the scene gives its language.
+QAccessibleInterface* accessiblePrompt(QObject* object) {
+    auto* prompt = qobject_cast<QLabel*>(object);
+    auto* box = prompt ? qobject_cast<QMessageBox*>(prompt->window()) : nullptr;
+    auto* window = box ? dynamic_cast<const FormWindow*>(box->parentWidget()) : nullptr;
+    if (!window || prompt->text() != box->text()) {
+        return nullptr;
+    }
+    const std::string_view language = window->scene().definition().promptLanguage;
+    return language.empty() ? nullptr : new PromptAccessible(prompt, QLocale(qText(language)));
+}
+#endif
+
 QAccessibleInterface* accessibleView(const QString&, QObject* object) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (QAccessibleInterface* prompt = accessiblePrompt(object)) {
+        return prompt;
+    }
+#endif
     if (auto* window = dynamic_cast<FormWindow*>(object)) {
         return new WindowAccessible(window);
     }
