@@ -54,7 +54,7 @@ std::string shotsInWords(int shots) {
     if (shots == 0) {
         return "empty";
     }
-    return std::to_string(shots) + (shots == 1 ? " shot left" : " shots left");
+    return NumberToText(shots) + (shots == 1 ? " shot left" : " shots left");
 }
 
 } // namespace
