@@ -1,6 +1,7 @@
 """The page in a browser: serves a built site on the loopback and opens it in Chromium, Firefox ESR
 or WebKitGTK, each behind the same small page interface (run a script, press the mouse, press a
-key, take a screenshot), so that one description of a scenario serves every engine."""
+key, take a screenshot, read the console), so that one description of a scenario serves every
+engine; and audits the page with axe-core in any of them."""
 import contextlib
 import functools
 import http.server
@@ -24,8 +25,11 @@ CHROMIUM = '/usr/bin/chromium'
 CHROMEDRIVER = '/usr/bin/chromedriver'
 FIREFOX = '/usr/bin/firefox-esr'
 WEBKIT_DRIVER = '/usr/bin/WebKitWebDriver'  # starts WebKitGTK's MiniBrowser itself
-# puppeteer-core, installed by npm ci into the build folder; browser.py finds it through this.
+# puppeteer-core and axe-core, installed by npm ci into the build folder; browser.py finds them
+# through this.
 NODE_MODULES = os.environ.get('ZAPPLING_NODE_MODULES', '')
+# The browsers' languages, whatever the machine's: the dialog's buttons follow them.
+ENGLISH = 'en-US,en'
 
 # The middle of the element that a selector picks, as a point of the viewport: where a player
 # presses it.
@@ -130,14 +134,32 @@ class WebDriverPage:
         actions.perform()
 
     # WebDriver's own ENTER is the numeric keypad's: the main keyboard's Enter is its RETURN.
-    KEYS = {'Enter': Keys.RETURN, 'Escape': Keys.ESCAPE}
+    KEYS = {'Enter': Keys.RETURN, 'Escape': Keys.ESCAPE, 'Tab': Keys.TAB}
 
     def key(self, key):
-        """A key pressed and released, named as in the DOM: 'Enter', 'Escape'."""
+        """A key pressed and released, named as in the DOM: 'Enter', 'Escape', 'Tab'."""
         ActionChains(self.driver).send_keys(self.KEYS[key]).perform()
 
     def screenshot(self, path):
         self.driver.save_screenshot(path)
+
+    def console(self):
+        """What the page has logged to the browser's console; None where the engine's WebDriver
+        tells nothing of it (WebKitWebDriver)."""
+        return None
+
+
+class ChromiumPage(WebDriverPage):
+    """Chromium, which also speaks its DevTools protocol and tells what went to its console."""
+
+    def __init__(self, driver):
+        super().__init__(driver)
+        self.cdp = driver.execute_cdp_cmd
+        self.logged = []
+
+    def console(self):
+        self.logged += [entry['message'] for entry in self.driver.get_log('browser')]
+        return self.logged
 
 
 class PuppeteerPage:
@@ -177,9 +199,12 @@ class PuppeteerPage:
     def screenshot(self, path):
         self.call('screenshot', os.path.abspath(path))
 
+    def console(self):
+        return self.call('console')
+
 
 @contextlib.contextmanager
-def chromium(device_pixel_ratio=1):
+def chromium(device_pixel_ratio=1, languages=ENGLISH):
     """Headless Chromium, offline and with a profile of its own."""
     with tempfile.TemporaryDirectory() as profile:
         options = webdriver.ChromeOptions()
@@ -188,21 +213,24 @@ def chromium(device_pixel_ratio=1):
                          '--disable-background-networking', '--disable-component-update',
                          '--disable-sync', f'--user-data-dir={profile}',
                          '--window-size={},{}'.format(*VIEWPORT),
-                         f'--force-device-scale-factor={device_pixel_ratio}'):
+                         f'--force-device-scale-factor={device_pixel_ratio}',
+                         f'--accept-lang={languages}'):
             options.add_argument(argument)
+        options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
         driver = webdriver.Chrome(service=ChromeService(CHROMEDRIVER), options=options)
         try:
-            yield WebDriverPage(driver)
+            yield ChromiumPage(driver)
         finally:
             driver.quit()
 
 
 @contextlib.contextmanager
-def firefox(device_pixel_ratio=1):
+def firefox(device_pixel_ratio=1, languages=ENGLISH):
     """Headless Firefox ESR with a fresh profile, which puppeteer sets up to stay offline."""
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'puppeteer_page.js')
     process = subprocess.Popen(
-        ['node', script, 'firefox', FIREFOX, *map(str, VIEWPORT), str(device_pixel_ratio)],
+        ['node', script, 'firefox', FIREFOX, *map(str, VIEWPORT), str(device_pixel_ratio),
+         languages],
         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
         env={**os.environ, 'NODE_PATH': NODE_MODULES})
     try:
@@ -219,10 +247,12 @@ def firefox(device_pixel_ratio=1):
 
 @contextlib.contextmanager
 def webkit(device_pixel_ratio=1):
-    """WebKitGTK's MiniBrowser on the X display of the environment (the tests run it in Xvfb)."""
+    """WebKitGTK's MiniBrowser on the X display of the environment (the tests run it in Xvfb),
+    in English: WebKitGTK takes its languages from the locale, and the C locale's are English."""
     # Without compositing, as no frame stays blank under Xvfb, which has no GPU.
     service = WebKitService(WEBKIT_DRIVER, env={
-        **os.environ, 'WEBKIT_DISABLE_COMPOSITING_MODE': '1', 'GDK_SCALE': str(device_pixel_ratio)})
+        **os.environ, 'WEBKIT_DISABLE_COMPOSITING_MODE': '1', 'GDK_SCALE': str(device_pixel_ratio),
+        'LC_ALL': 'C.UTF-8'})
     service.start()
     try:
         driver = webdriver.Remote(service.service_url, options=webdriver.WebKitGTKOptions())
@@ -236,6 +266,24 @@ def webkit(device_pixel_ratio=1):
 
 
 ENGINES = {'chromium': chromium, 'firefox': firefox, 'webkit': webkit}
+
+
+# Every rule of axe-core, those that it leaves out unless asked included (the size of a touch
+# target, the stricter contrast), but those left out by name.
+AUDIT = """
+const [leftOut] = arguments;
+const rules = Object.fromEntries(
+    axe.getRules().map(({ruleId}) => [ruleId, {enabled: !leftOut.includes(ruleId)}]));
+return axe.run(document, {rules}).then((results) => results.violations.map(
+    (violation) => ({rule: violation.id, nodes: violation.nodes.map((n) => n.html)})));
+"""
+
+
+def audit(page, leaving_out=()):
+    """What axe-core finds wrong in the page as it stands, by every rule it has but those named:
+    each rule broken, with the nodes that break it."""
+    with open(os.path.join(NODE_MODULES, 'axe-core', 'axe.min.js')) as axe:
+        return page.run(axe.read() + AUDIT, list(leaving_out))
 
 
 def wait_for(condition, timeout, step=0.02):

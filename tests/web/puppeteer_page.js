@@ -6,7 +6,9 @@
 const readline = require('node:readline');
 const puppeteer = require('puppeteer-core');
 
-const [browser, executablePath, width, height, deviceScaleFactor] = process.argv.slice(2);
+const [browser, executablePath, width, height, deviceScaleFactor, languages] =
+    process.argv.slice(2);
+const logged = []; // what the page has written to the console
 
 const commands = {
   goto: async (page, url) => { await page.goto(url); },
@@ -22,11 +24,16 @@ const commands = {
   },
   key: (page, key) => page.keyboard.press(key),
   screenshot: async (page, path) => { await page.screenshot({path}); },
+  console: () => logged,
 };
 
 async function main() {
-  const instance = await puppeteer.launch({browser, executablePath, headless: true});
+  const instance = await puppeteer.launch({
+    browser, executablePath, headless: true,
+    extraPrefsFirefox: {'intl.accept_languages': languages},
+  });
   const page = (await instance.pages())[0] ?? await instance.newPage();
+  page.on('console', (message) => logged.push(message.text()));
   // The first tab keeps the window's size unless told.
   await page.setViewport({width: Number(width), height: Number(height),
                           deviceScaleFactor: Number(deviceScaleFactor)});

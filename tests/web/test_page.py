@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The browser binding, end to end: the built page in a browser engine, played as a player plays
 it. The rules themselves are tested on the headless binding; these tests prove the page shows
-the scene, takes presses and clicks, keeps time and runs the end-of-round dialog, in Chromium,
-Firefox and WebKit alike.
+the scene, takes presses and clicks, keeps time and runs the end-of-round dialog, and that an
+audit (axe-core) finds nothing amiss for assistive technology, in Chromium, Firefox and WebKit
+alike.
 
 Usage: test_page.py <site folder> <chromium|firefox|webkit> [unittest arguments]
 With ZAPPLING_PIXEL_RATIO=2 the browser draws two device pixels to a CSS pixel; with
@@ -14,7 +15,7 @@ import unittest
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 
-from browser import CENTRE, ENGINES, STARTUP, served, wait_for
+from browser import CENTRE, ENGINES, STARTUP, audit, served, wait_for
 
 SITE = None
 ENGINE = None
@@ -113,8 +114,27 @@ PLAY_ON_KEYS = {'firefox': 'Escape'}
 ANSWER_TEXT = """
 return {title: document.getElementById('dialog-title').textContent,
         lines: document.getElementById('dialog-text').innerText.split('\\n'),
+        answers: [...document.querySelectorAll('#dialog button')].map((b) => b.textContent),
         focused: document.activeElement.textContent};
 """
+
+DIALOG_OPEN = "return document.getElementById('dialog').open"
+FOCUSED = 'return document.activeElement.textContent'
+
+
+def shoot_ten_birds(page):
+    """Shoots every bird that comes up, reloading whenever the bar runs short, until the tenth
+    kill brings up the dialog or the round's time is up; whether the dialog came."""
+    deadline = time.monotonic() + ROUND_LENGTH
+    while not page.run(DIALOG_OPEN) and time.monotonic() < deadline:
+        if page.run(VIEW)['bar'] < 20:
+            page.press(*page.run(CENTRE, '#field button'))
+        point = page.run(BIRD_POINT)
+        if point:
+            page.press(*point)
+        else:
+            time.sleep(0.02)
+    return page.run(DIALOG_OPEN)
 
 
 class PageTest(unittest.TestCase):
@@ -130,6 +150,7 @@ class PageTest(unittest.TestCase):
 
     def tearDown(self):
         self.assertEqual(self.page.run('return pageErrors'), [], 'the page reported errors')
+        self.assertIn(self.page.console(), ([], None), 'the page wrote to the console')
 
     def screenshot(self, moment):
         if SCREENSHOTS:
@@ -161,21 +182,10 @@ class PageTest(unittest.TestCase):
         return point
 
     def dialog_open(self):
-        return self.page.run("return document.getElementById('dialog').open")
+        return self.page.run(DIALOG_OPEN)
 
     def shoot_ten_birds(self):
-        """Shoots every bird that comes up, reloading whenever the bar runs short, until the
-        tenth kill brings up the dialog."""
-        deadline = time.monotonic() + ROUND_LENGTH
-        while not self.dialog_open() and time.monotonic() < deadline:
-            if self.view()['bar'] < 20:
-                self.press_on('#field button')
-            point = self.page.run(BIRD_POINT)
-            if point:
-                self.press_at(point)
-            else:
-                time.sleep(0.02)
-        self.assertTrue(self.dialog_open(), 'ten kills never brought up the dialog')
+        self.assertTrue(shoot_ten_birds(self.page), 'ten kills never brought up the dialog')
         self.screenshot('dialog')
 
     def test_start_shows_the_status_area_with_both_counts_at_zero(self):
@@ -209,12 +219,15 @@ class PageTest(unittest.TestCase):
         self.assertEqual(len(self.view()['pictures']), 1)
 
     def test_the_tenth_kill_waits_for_an_answer_and_the_keyboard_plays_on_with_fresh_counts(self):
+        # The keyboard goes back from the dialog where it was: here on Load Gun.
+        self.page.run("document.querySelector('#field button').focus()")
         self.shoot_ten_birds()
         answer = self.page.run(ANSWER_TEXT)
         self.assertEqual(answer['title'], 'Congratulations')
         self.assertEqual(answer['lines'][0], 'Herzlichen Glückwunsch, Sie haben es geschafft.')
         self.assertRegex(answer['lines'][1], r'^Ihre Highscore beträgt 10-\d+ = [ -]\d+$')
         self.assertEqual(answer['lines'][2:], ['Wollen Sie noch ein Spiel?'])
+        self.assertEqual(answer['answers'], ['Yes', 'No'])  # the browsers speak English here
         self.assertEqual(answer['focused'], 'Yes')
 
         # While the dialog waits, no tick and no press reaches the game: the bird just shot
@@ -228,6 +241,7 @@ class PageTest(unittest.TestCase):
         key = PLAY_ON_KEYS.get(ENGINE, 'Enter')
         self.page.key(key)
         self.assertTrue(wait_for(lambda: not self.dialog_open(), PATIENCE), f'{key} left it open')
+        self.assertEqual(self.page.run(FOCUSED), 'Load Gun')
         after = self.view()
         self.assertEqual((after['kills'], after['misses']), ('0', '0'))
         self.assertEqual(after['bar'], waiting['bar'])
@@ -235,6 +249,12 @@ class PageTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.seen('birdAfterClearing'), PATIENCE))
         self.assertLess(self.page.run('return seen.birdAfterClearing - seen.cleared'),
                         HELD_TICK_LATE)
+
+    def test_an_audit_finds_nothing_amiss_in_play_nor_in_the_dialog(self):
+        self.assertTrue(wait_for(lambda: self.seen('bird'), PATIENCE), 'no bird came up')
+        self.assertEqual(audit(self.page), [], 'in play')
+        self.shoot_ten_birds()
+        self.assertEqual(audit(self.page), [], 'with the dialog open')
 
     def test_no_ends_the_game_and_the_page_says_how_to_play_again(self):
         self.shoot_ten_birds()

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The page on phones, tablets and large screens, installed and offline, in headless Chromium:
-screens and touch emulated through the DevTools protocol, taps as a finger makes them.
+screens and touch emulated through the DevTools protocol, taps as a finger makes them, and the
+accessibility audit on each screen.
 
 Usage: test_phone.py <site folder> [unittest arguments]
 With ZAPPLING_SCREENSHOTS=<folder> the tests leave screenshots of each screen there."""
@@ -17,7 +18,7 @@ import urllib.request
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 
-from browser import CENTRE, STARTUP, chromium, served, wait_for
+from browser import CENTRE, STARTUP, audit, chromium, served, wait_for
 from test_page import BIRD_POINT, EMPTY_FIELD_POINT, PATIENCE, PLAYING, ROUND_LENGTH, VIEW, \
     WATCH_FROM_THE_START
 
@@ -37,6 +38,11 @@ SCREENS = {
 WINDOW = (613, 453)  # the window's own size in CSS pixels: the field with frame and title bar
 PICTURE_DENSITY = 2  # the larger pictures are drawn at twice the size
 MARGIN = 8  # CSS pixels kept free around the window on a screen too small for it
+# The one rule of the accessibility audit that the scene's own sizes break, once the window is
+# scaled down to fit a small screen: axe-core's target-size, a control 24 CSS px each way or that
+# far from the next. The counters, 19 px high with 24 px between their middles, meet it only at
+# their own size; the page keeps the scene's sizes.
+SCALED_DOWN_BREAKS = ['target-size']
 
 # Where the window stands on the screen, at what scale, and whether the page could scroll.
 FITTED = """
@@ -100,7 +106,12 @@ class PhoneTest(unittest.TestCase):
             self.phone.screen(*SCREENS[screen])
             self.open_page(url, playing)
             yield url
-            self.assertEqual(page.run('return pageErrors'), [], 'the page reported errors')
+            self.assert_quiet()
+
+    def assert_quiet(self):
+        """The page reported no error and wrote nothing to the console."""
+        self.assertEqual(self.page.run('return pageErrors'), [], 'the page reported errors')
+        self.assertEqual(self.page.console(), [], 'the page wrote to the console')
 
     def open_page(self, url, playing=True):
         self.page.get(url)
@@ -141,6 +152,8 @@ class PhoneTest(unittest.TestCase):
                     # covers more than one device pixel.
                     self.assertEqual({'@2x' in p for p in fitted['pictures']},
                                      {fitted['scale'] * ratio > 1}, fitted)
+                    left_out = SCALED_DOWN_BREAKS if fitted['scale'] < 1 else []
+                    self.assertEqual(audit(self.page, left_out), [])
 
     def assert_scale_fits(self, scale, width, height, ratio):
         fits = min((width - 2 * MARGIN) / WINDOW[0], (height - 2 * MARGIN) / WINDOW[1])
@@ -235,7 +248,7 @@ class PhoneTest(unittest.TestCase):
             self.assertTrue(wait_for(lambda: self.page.run(BAR) == 60, PATIENCE), 'no shot')
             self.assertTrue(wait_for(lambda: self.page.run('return seen.bird'), PATIENCE),
                             'no bird came up')
-            self.assertEqual(page.run('return pageErrors'), [], 'the page reported errors')
+            self.assert_quiet()
 
     def test_a_new_build_takes_over_whole_once_no_page_of_the_old_one_is_open(self):
         with tempfile.TemporaryDirectory() as folder, chromium() as page:
@@ -254,7 +267,7 @@ class PhoneTest(unittest.TestCase):
                 self.close_the_page_and_open_it_again(url)
                 self.assertNotEqual(self.cache_names(), old_cache)
                 self.assertTrue(self.serves_the_new_build())
-                self.assertEqual(page.run('return pageErrors'), [], 'the page reported errors')
+                self.assert_quiet()
 
     NEW_BUILD = '// a new build'
 

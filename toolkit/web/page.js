@@ -5,6 +5,12 @@ mergeInto(LibraryManager.library, {
   $page: {
     views: [],
     node: (id) => document.getElementById(id),
+    // The dialog's answers in the first of the browser's languages that has them, as a desktop's
+    // dialog answers in the desktop's language; English where none has.
+    answers: {en: ['Yes', 'No'], de: ['Ja', 'Nein'], fr: ['Oui', 'Non'], es: ['Sí', 'No'],
+              it: ['Sì', 'No'], nl: ['Ja', 'Nee']},
+    answerLanguage: () => navigator.languages.map((tag) => tag.split('-')[0].toLowerCase())
+        .find((language) => language in page.answers) ?? 'en',
   },
 
   // The page shows the start scene from its own HTML (start_scene.cpp wrote it from the scene
@@ -59,13 +65,21 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Modal: the game waits, its stack set aside, until the player answers. Escape plays on.
+  // Modal: the game waits, its stack set aside, until the player answers. Escape plays on. Once
+  // it closes, the browser gives the keyboard back where it was. The prompt is marked with its
+  // language, for a screen reader to speak it so, the answers with the browser's.
   zappling_page_ask__deps: ['$page', '$Asyncify'],
-  zappling_page_ask: function(title, prompt) {
+  zappling_page_ask: function(title, prompt, promptLanguage) {
     return Asyncify.handleAsync(() => new Promise((answered) => {
       const dialog = page.node('dialog');
+      const text = page.node('dialog-text');
       page.node('dialog-title').textContent = UTF8ToString(title);
-      page.node('dialog-text').textContent = UTF8ToString(prompt);
+      text.textContent = UTF8ToString(prompt);
+      text.lang = UTF8ToString(promptLanguage) || document.documentElement.lang;
+      const language = page.answerLanguage();
+      page.node('dialog-answers').lang = language;
+      [page.node('dialog-yes').textContent, page.node('dialog-no').textContent] =
+          page.answers[language];
       // A press anywhere but on its buttons leaves the keyboard with the dialog's button.
       const keepFocus = (event) => event.target.closest('#dialog button') || event.preventDefault();
       document.addEventListener('mousedown', keepFocus, true);

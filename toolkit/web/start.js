@@ -118,8 +118,8 @@
 
   // What the first frame does not show loads once that frame is on the screen, so that neither a
   // download nor running the game's code holds it back: the pictures (no bird is up before the
-  // game runs), the game's code with its WebAssembly beside it, the page's icon and the manifest
-  // that makes it installable (which Chromium fetches and reads as soon as it is named).
+  // game runs), the game's code with its WebAssembly beside it, and the manifest that makes it
+  // installable (which Chromium fetches and reads as soon as it is named).
   const loadTheRest = () => {
     drawn = true;
     choosePictures();
@@ -131,7 +131,6 @@
         link({rel: 'preload', href: 'index.wasm', as: 'fetch', type: 'application/wasm',
               crossOrigin: 'anonymous'}),
         code,
-        link({rel: 'icon', href: 'pictures/bird.gif'}),
         link({rel: 'manifest', href: 'manifest.json'}));
   };
   // The browser reports its first contentful paint once the frame has been presented; a frame

@@ -6,11 +6,13 @@
 // Run at build time (under Node.js); the HTML goes to standard output.
 #include <cstdio>
 #include <iostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "scene/zappling_scene.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/pixels.h"
 #include "toolkit/scene.h"
 #include "toolkit/views.h"
@@ -54,65 +56,107 @@ std::string pagePath(std::string_view picture) {
 
 std::string pixels(int length) { return std::to_string(length) + "px"; }
 
-std::string attribute(std::string_view name, const std::string& value) {
-    return " " + std::string(name) + "=\"" + value + "\"";
+std::string attribute(std::string_view name, std::string_view value) {
+    return " " + std::string(name) + "=\"" + escaped(value) + "\"";
 }
 
-std::string placed(const Element& e) {
-    const PixelRect r = pixelBounds(e);
+// An element's place, and its place in the stack: the nodes stand in the page in reading order,
+// so the stack cannot follow from their order as it does on the desktop. Earlier elements of the
+// scene lie in front.
+std::string placed(std::span<const Element> elements, std::size_t index) {
+    const PixelRect r = pixelBounds(elements[index]);
     return attribute("style", "left: " + pixels(r.left) + "; top: " + pixels(r.top) +
-                                  "; width: " + pixels(r.width) + "; height: " + pixels(r.height));
+                                  "; width: " + pixels(r.width) + "; height: " + pixels(r.height) +
+                                  "; z-index: " + std::to_string(elements.size() - index));
 }
 
-// What every node of an element carries: its index in the scene, its place, whether it is shown.
-std::string common(std::size_t index, const Element& e) {
-    return attribute("data-element", std::to_string(index)) + placed(e) +
-           (e.visible ? "" : " hidden");
+// The meter as ARIA has it: a progress bar with its name and its reading, which a screen reader
+// reads as words; page.js keeps the reading up to date.
+std::string meter(std::span<const Element> elements, const Element& shape) {
+    const MeterReading reading = meterReading(elements, shape);
+    return attribute("role", "progressbar") +
+           attribute("aria-label", accessibleName(elements, shape)) +
+           attribute("aria-valuenow", std::to_string(reading.value)) +
+           attribute("aria-valuemax", std::to_string(reading.maximum)) +
+           attribute("aria-valuetext", reading.text);
 }
 
-std::string focusable(const Element& e) {
-    return attribute("tabindex", std::to_string(e.definition->tabIndex + 1));
+// A text field is named by its label's node, which carries the label's name as its id: a click
+// on the caption neither takes the focus nor fires anything, as a label for the field would.
+std::string labelledBy(const Element& textBox) {
+    const std::string_view label = textBox.definition->accessibility.labelledBy;
+    return label.empty() ? "" : attribute("aria-labelledby", label);
 }
 
-// Each element as a node of the field, from the back to the front: later nodes lie on top. A
-// label's caption runs on beyond its box, as the page's style has it (min-width: max-content).
+// Each element as a node of the field, kept by its index until the whole scene is written.
 class NodeWriter final : public ViewMaker {
 public:
-    explicit NodeWriter(std::ostream& out) : out_(out) {}
+    explicit NodeWriter(std::span<const Element> elements)
+        : elements_(elements), nodes_(elements.size()) {}
 
     void makePicture(std::size_t index, const Element& image) override {
         // Both of its sizes: start.js shows the one that the window's scale and the screen's
-        // pixel density call for.
+        // pixel density call for. A hidden picture is no node to a screen reader either.
         const std::string path = pagePath(image.definition->picture);
-        write("<img" + common(index, image) + attribute("data-single-size", path) +
-              attribute("data-double-size", doubleSizePicture(path)) +
-              R"( alt="" draggable="false">)");
+        keep(index, "<img" + common(index) + attribute("data-single-size", path) +
+                        attribute("data-double-size", doubleSizePicture(path)) +
+                        attribute("alt", accessibleName(elements_, image)) +
+                        R"( draggable="false">)");
     }
     void makeShape(std::size_t index, const Element& shape) override {
-        write("<div" + attribute("class", shape.definition->filled ? "shape filled" : "shape") +
-              common(index, shape) + "></div>");
+        const std::string speaks =
+            roleOf(shape) == Role::Meter ? meter(elements_, shape) : R"( aria-hidden="true")";
+        keep(index, "<div" +
+                        attribute("class", shape.definition->filled ? "shape filled" : "shape") +
+                        common(index) + speaks + "></div>");
     }
+    // A label's caption runs on beyond its box, as the page's style has it (min-width:
+    // max-content).
     void makeLabel(std::size_t index, const Element& label) override {
-        write(R"(<div class="label")" + common(index, label) + ">" + escaped(label.text) +
-              "</div>");
+        keep(index, R"(<div class="label")" + attribute("id", label.name()) + common(index) + ">" +
+                        escaped(label.text) + "</div>");
     }
     void makeTextBox(std::size_t index, const Element& textBox) override {
-        write("<input readonly" + attribute("value", escaped(textBox.text)) +
-              common(index, textBox) + focusable(textBox) + ">");
+        keep(index, "<input readonly" + attribute("value", textBox.text) + common(index) +
+                        labelledBy(textBox) + ">");
     }
     void makeButton(std::size_t index, const Element& button) override {
-        write("<button" + common(index, button) + focusable(button) + ">" + escaped(button.text) +
-              "</button>");
+        keep(index, "<button" + common(index) + ">" + escaped(button.text) + "</button>");
+    }
+
+    // In the order in which a screen reader reads them and the keyboard reaches them, which is
+    // the tab order with no tabindex needed; then what no screen reader is offered.
+    void write(std::ostream& out) {
+        for (const std::size_t index : readingOrder(elements_)) {
+            writeNode(index, out);
+        }
+        for (std::size_t index = 0; index < nodes_.size(); ++index) {
+            writeNode(index, out);
+        }
     }
 
 private:
-    void write(const std::string& node) { out_ << "  " << node << '\n'; }
+    // What every node of an element carries: its index in the scene, its place, whether it is
+    // shown.
+    std::string common(std::size_t index) const {
+        return attribute("data-element", std::to_string(index)) + placed(elements_, index) +
+               (elements_[index].visible ? "" : " hidden");
+    }
+    void keep(std::size_t index, std::string node) { nodes_[index] = std::move(node); }
+    void writeNode(std::size_t index, std::ostream& out) {
+        if (!nodes_[index].empty()) {
+            out << "  " << nodes_[index] << '\n';
+            nodes_[index].clear();
+        }
+    }
 
-    std::ostream& out_;
+    std::span<const Element> elements_;
+    std::vector<std::string> nodes_; // by index; empty once written, or where there is no view
 };
 
-// The window: its frame and title bar, which the page draws itself, around the field. Its outer
-// size goes along for start.js, which fits the window to the screen before any layout.
+// The window: its frame and title bar, which the page draws itself, around the field. It is the
+// page's main landmark, named by its title bar, the page's heading. Its outer size goes along for
+// start.js, which fits the window to the screen before any layout.
 void writeWindow(const SceneDefinition& scene, std::ostream& out) {
     const std::vector<Element> elements = elementsAtStart(scene);
     const Element& window = elements.front();
@@ -120,22 +164,26 @@ void writeWindow(const SceneDefinition& scene, std::ostream& out) {
     const int height = toPixels(window.height);
     char background[8];
     std::snprintf(background, sizeof background, "#%06x", static_cast<unsigned>(scene.background));
-    out << R"(<div class="window" id="window")"
+    out << R"(<main class="window" id="window" aria-labelledby="caption")"
         << attribute("style", "border-width: " + pixels(FrameBorderPixels))
         << attribute("data-outer-size", std::to_string(width + FrameAddedWidthPixels) + " " +
                                             std::to_string(height + FrameAddedHeightPixels))
         << ">\n"
-        << R"(<div class="title" id="caption")"
+        << R"(<h1 class="title" id="caption")"
         << attribute("style", "height: " + pixels(TitleBarPixels) +
                                   "; line-height: " + pixels(TitleBarPixels))
-        << ">" << escaped(window.text) << "</div>\n"
+        << ">" << escaped(window.text) << "</h1>\n"
         << R"(<div id="field")"
         << attribute("style", "width: " + pixels(width) + "; height: " + pixels(height) +
                                   "; background: " + background)
         << ">\n";
-    NodeWriter nodes(out);
+    NodeWriter nodes(elements);
     makeViewsBackToFront(elements, nodes);
-    out << "</div>\n</div>\n";
+    nodes.write(out);
+    out << "</div>\n"
+        // What happens in play, told to a screen reader without moving the focus (page.js).
+        << R"(<div id="status" role="status"></div>)" << '\n'
+        << "</main>\n";
 }
 
 } // namespace

@@ -22,7 +22,8 @@ void zappling_page_announce(const char* words);
 double zappling_page_now();
 void zappling_page_listen(void* binding, void (*pressed)(void*, double, double, double),
                           void (*clicked)(void*, double, int), void (*shown)(void*, bool));
-bool zappling_page_ask(const char* title, const char* prompt); // true for No; waits for it
+// True for No; waits for it. The prompt is in the language given (a BCP 47 tag), or the page's.
+bool zappling_page_ask(const char* title, const char* prompt, const char* language);
 void zappling_page_show_ended();
 void zappling_page_halt(); // waits for ever
 }
@@ -77,7 +78,9 @@ void WebBinding::announce(std::string_view words) {
 }
 
 Answer WebBinding::messageBox(std::string_view prompt, Buttons, std::string_view title) {
-    const bool no = zappling_page_ask(std::string(title).c_str(), dialogText(prompt).c_str());
+    const std::string language(dispatcher_.scene().definition().promptLanguage);
+    const bool no =
+        zappling_page_ask(std::string(title).c_str(), dialogText(prompt).c_str(), language.c_str());
     armForNextTick(); // the ticks that fell due meanwhile come once this handler has ended
     return no ? Answer::No : Answer::Yes;
 }
