@@ -3,6 +3,8 @@
 # Usage: cmake -D site=... -D template=... -P write_service_worker.cmake
 file(GLOB_RECURSE files RELATIVE ${site} ${site}/*)
 list(REMOVE_ITEM files sw.js)
+# The compressed copies are the same files as a server sends them: no page asks for them by name.
+list(FILTER files EXCLUDE REGEX "[.](gz|br)$")
 list(SORT files)
 set(hashes "")
 set(FILES "'./'")

@@ -1,0 +1,97 @@
+#!/usr/bin/python3
+"""Serves the built site as a good static host does, with nothing but Python's standard library.
+
+- Each file goes compressed where the browser accepts it and the build left a compressed copy
+  beside it (index.wasm.br, index.wasm.gz): brotli first, then gzip, with Content-Encoding and
+  Vary: Accept-Encoding. The copies are made once, at build time, never per request.
+- The types a browser insists on: application/wasm for the WebAssembly (which it compiles as it
+  arrives only then), the manifest's own type, UTF-8 for text.
+- Caching fit for files whose names do not change from build to build: the browser may keep
+  each one but asks first (no-cache), and an ETag of the file's size and time answers "not
+  modified" with no body. The service worker keeps the site for offline play in any case.
+
+Usage: serve_site.py <site folder> [port]   (8000 by default; on 127.0.0.1)
+"""
+import email.utils
+import http.server
+import os
+import sys
+
+TYPES = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript; charset=utf-8',
+    '.wasm': 'application/wasm',
+    '.json': 'application/json',
+    '.gif': 'image/gif',
+    '.png': 'image/png',
+}
+SPECIAL_TYPES = {'manifest.json': 'application/manifest+json'}
+# The compressed copies the build makes, in the order they are preferred.
+ENCODINGS = (('br', '.br'), ('gzip', '.gz'))
+
+
+def accepted(header):
+    """The content codings an Accept-Encoding header accepts (those not given q=0)."""
+    codings = set()
+    for part in header.split(','):
+        coding, _, parameters = part.strip().partition(';')
+        quality = parameters.strip().removeprefix('q=')
+        if coding and not (parameters and float(quality or 1) == 0):
+            codings.add(coding.strip().lower())
+    return codings
+
+
+class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, 'index.html')
+        if not os.path.isfile(path):
+            self.send_error(404)
+            return None
+        encoding, body_path = self.chosen_copy(path)
+        body = open(body_path, 'rb')
+        status = os.fstat(body.fileno())
+        tag = f'"{status.st_size:x}-{status.st_mtime_ns:x}"'
+        if tag in self.headers.get('If-None-Match', ''):
+            body.close()
+            self.send_response(304)
+            self.send_validators(tag, status)
+            self.end_headers()
+            return None
+        self.send_response(200)
+        self.send_header('Content-Type', self.type_of(path))
+        if encoding:
+            self.send_header('Content-Encoding', encoding)
+        self.send_header('Content-Length', str(status.st_size))
+        self.send_validators(tag, status)
+        self.end_headers()
+        return body
+
+    def chosen_copy(self, path):
+        codings = accepted(self.headers.get('Accept-Encoding', ''))
+        for coding, suffix in ENCODINGS:
+            if coding in codings and os.path.isfile(path + suffix):
+                return coding, path + suffix
+        return None, path
+
+    def type_of(self, path):
+        name = os.path.basename(path)
+        return SPECIAL_TYPES.get(name) or TYPES.get(os.path.splitext(name)[1],
+                                                    'application/octet-stream')
+
+    def send_validators(self, tag, status):
+        self.send_header('Cache-Control', 'no-cache')
+        self.send_header('Vary', 'Accept-Encoding')
+        self.send_header('ETag', tag)
+        self.send_header('Last-Modified', email.utils.formatdate(status.st_mtime, usegmt=True))
+
+
+def serve(site, port):
+    handler = lambda *args: SiteHandler(*args, directory=site)  # noqa: E731
+    with http.server.ThreadingHTTPServer(('127.0.0.1', port), handler) as server:
+        server.serve_forever()
+
+
+if __name__ == '__main__':
+    serve(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 8000)
