@@ -1,29 +1,61 @@
 #!/usr/bin/python3
-"""The web page's budgets, in headless Chromium: the size of the site, plain and as a server that
-compresses sends it, its first frame against a bare page that draws the same status area in plain
-HTML (bench/web_floor.html), on the loopback and on a phone's network, and the time from a press
-on the field to the frame that shows the shorter bar.
+"""The web page's budgets, in headless Chromium, with the site served as a good static host serves
+it (scripts/serve_site.py: the build's compressed copies, brotli first):
+
+- the size of the site, plain and as the server sends it;
+- its first frame against a bare page that draws the same status area in plain HTML
+  (bench/web_floor.html), taking turns, on the loopback and on a phone's network;
+- first visits with a processor four times slower, on the loopback and on two slow networks: the
+  navigation to the first frame, to the game's code taking the page over and to the first bird on
+  the screen, how late that bird is, and the bytes that came before it;
+- the time from a press on the field to the frame that shows the shorter bar, against the bare
+  page, whose bar a press shortens too, the two pressed in turns.
 
 Usage: PYTHONPATH=tests/web web_bench.py <site folder>   (scripts/bench runs it so)"""
-import gzip
+import contextlib
+import json
 import os
+import random
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
+import threading
+import time
+import urllib.parse
 
-sys.dont_write_bytecode = True  # nothing written beside the tests' browser.py
-from browser import CENTRE, chromium, served, wait_for  # noqa: E402
+sys.dont_write_bytecode = True  # nothing written beside the tests' browser.py or the server
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.append(os.path.join(TOP, 'scripts'))
+from browser import CENTRE, QuietHandler, QuietServer, chromium, wait_for  # noqa: E402
+from serve_site import ENCODINGS, SiteHandler  # noqa: E402
 
-START_UPS = 25  # of each page, taking turns
-PRESSES = 30
+START_UPS = 25  # first visits of each page on each network
+# Presses on each page's field, taking turns: each lands anywhere in a frame's time, and it takes
+# this many for steady medians.
+PRESSES = 300
+PRESSES_PER_LOAD = 10  # presses on the field for each on Load Gun, which fills the bar
 SIZE_BUDGET = 300 * 1024  # bytes, before compression
 FIRST_FRAME_RATIO = 1.1
-# A phone's network as the browser's own emulation gives it: 1.6 Mbit/s down, 750 kbit/s up,
-# 150 ms round trip.
-PHONE_NETWORK = {'offline': False, 'latency': 150, 'downloadThroughput': 1.6e6 / 8,
-                 'uploadThroughput': 750e3 / 8}
+FIRST_BIRD_DUE = 1500  # ms after the window was first shown: the first bird's timer
+LATENESS_BUDGET = 100  # ms after its due time, median
 PRESS_BUDGET = 16.0  # ms: one frame at 60 Hz
+SLOWER_PROCESSOR = 4  # Chromium's emulation of a phone's processor: this many times slower
+BIRD_UP = 1.0  # s that a bird stays up where it is
+FRAME = 1 / 60  # s
+
+
+def network(down, up, latency):
+    """The browser's own emulation of a network: kbit/s down and up, ms of round trip."""
+    return {'offline': False, 'latency': latency, 'downloadThroughput': down * 1000 / 8,
+            'uploadThroughput': up * 1000 / 8}
+
+
+PHONE_NETWORK = network(1600, 750, 150)
+SLOW_NETWORK = network(400, 400, 400)
+FIRST_VISIT_NETWORKS = (('on the loopback', None), ('at 1.6 Mbit/s and 150 ms', PHONE_NETWORK),
+                        ('at 400 kbit/s and 400 ms', SLOW_NETWORK))
 
 # The time, from the start of the navigation, at which the first frame that shows the status area
 # was on the screen: the browser's first contentful paint, where the status area stood in the page
@@ -50,34 +82,94 @@ window.firstFrame = sceneShown.then((sceneAt) => firstPaint.then((paintedAt) =>
     sceneAt <= paintedAt ? paintedAt : frameAfterNext()));
 """
 
-# From a press's input time to the frame that shows the bar it shortened, as that frame begins.
-PRESS_TO_BAR = """
-window.pressToBar = [];
-new MutationObserver((changes, observer) => {
-  const bar = document.querySelector('#field .shape.filled');
-  if (!bar) return;
-  observer.disconnect();
-  let pressedAt = null;
-  document.getElementById('field').addEventListener('pointerdown', (e) => { pressedAt = e.timeStamp; }, true);
-  new MutationObserver(() => {
-    if (pressedAt === null) return;
-    const at = pressedAt;
-    pressedAt = null;
-    requestAnimationFrame(() => pressToBar.push(performance.now() - at));
-  }).observe(bar, {attributes: true});
-}).observe(document, {subtree: true, childList: true});
+# The time at which the game's code took the page over: the moment start.js's zappling.playing
+# turns true, seen through a setter rather than by polling, which would take the processor from
+# the page.
+TOOK_OVER = """
+window.tookOver = new Promise((took) => {
+  Object.defineProperty(window, 'zappling', {configurable: true, set(zappling) {
+    let playing = zappling.playing;
+    Object.defineProperty(zappling, 'playing', {get: () => playing, set: (now) => {
+      playing = now;
+      if (now) took(performance.now());
+    }});
+    Object.defineProperty(window, 'zappling',
+                          {value: zappling, writable: true, configurable: true});
+  }});
+});
 """
 
+# The birds; the marker, which shows a shot bird, is not one of them.
+BIRD = '#field img[data-single-size="pictures/bird.gif"]'
 
-def site_size(site, measure=os.path.getsize):
-    return sum(measure(os.path.join(folder, name))
-               for folder, _, names in os.walk(site) for name in names)
+# The first bird on the screen: the frame that begins once a bird has lost its `hidden` attribute
+# and its picture has come, with the time at which the game's clock started (zappling.now() is
+# the time since the window was first shown).
+FIRST_BIRD = f'const BIRD = {json.dumps(BIRD)};' + """
+const pictureCome = (picture) => picture.complete && picture.naturalWidth ? Promise.resolve()
+    : new Promise((come) => picture.addEventListener('load', come, {once: true}));
+window.firstBird = new Promise((seen) => {
+  new MutationObserver((changes, observer) => {
+    const bird = changes.map((change) => change.target).find(
+        (node) => node.matches(BIRD) && !node.hidden);
+    if (!bird) return;
+    observer.disconnect();
+    pictureCome(bird).then(() => requestAnimationFrame(() => {
+      const at = performance.now();
+      seen({at, clockStartedAt: at - zappling.now()});
+    }));
+  }).observe(document, {subtree: true, attributeFilter: ['hidden']});
+});
+"""
 
+# What came over the network before a time: the page itself and every response that had ended by
+# then, compressed as sent and with its headers.
+BYTES_BEFORE = """
+const [time] = arguments;
+return [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+    .filter((entry) => entry.responseEnd <= time)
+    .reduce((sum, entry) => sum + entry.transferSize, 0);
+"""
 
-def compressed_size(path):
-    with open(path, 'rb') as file:
-        return len(gzip.compress(file.read(), 9))
+# For each press on the field, not on a button: from its input time to the beginning of the frame
+# that shows the bar it changed, and how many frames began before that one. Seen before the page's
+# own handlers, and by a frame requested at the press, so that the page's first frame after it
+# counts even if that one shows nothing new.
+PRESS_TO_BAR = """
+window.presses = [];
+addEventListener('pointerdown', (press) => {
+  if (press.target.closest('button')) return;
+  const bar = document.querySelector('#field .filled');
+  const before = bar.getAttribute('style');
+  let framesBefore = 0;
+  const look = () => {
+    if (bar.getAttribute('style') !== before) {
+      presses.push({ms: performance.now() - press.timeStamp, framesBefore});
+      window.onPressSeen?.();
+      return;
+    }
+    framesBefore += 1;
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}, true);
+"""
 
+# Waits until the page has seen more presses than the number given.
+PRESS_SEEN = """
+const [count, seen] = arguments;
+if (presses.length > count) seen(); else window.onPressSeen = seen;
+"""
+
+# Where the field is pressed: the same place of the field in either page, in the viewport.
+FIELD_PRESS = """
+const field = document.getElementById('field');
+const r = field.getBoundingClientRect();
+const scale = r.width / field.offsetWidth;
+return [r.left + 300 * scale, r.top + 120 * scale];
+"""
+# Whether a press at a point would miss every bird.
+NO_BIRD_AT = "return !document.elementFromPoint(arguments[0], arguments[1]).matches(arguments[2]);"
 
 # Whether the page has loaded all it loads, the game's code included, so that nothing of it is
 # still on its way when the next page's turn comes.
@@ -86,46 +178,142 @@ return document.readyState === 'complete' && (!window.zappling || zappling.playi
 """
 
 
-def first_frame(page, url):
+class QuietSiteHandler(SiteHandler, QuietHandler):
+    """The host, without a line on the terminal for each request."""
+
+
+@contextlib.contextmanager
+def hosted(root):
+    """The folder on a free port of 127.0.0.1, served as a static host serves it."""
+    server = QuietServer(('127.0.0.1', 0), lambda *args: QuietSiteHandler(*args, directory=root))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        yield f'http://127.0.0.1:{server.server_address[1]}/'
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+@contextlib.contextmanager
+def browser(watch, network=None, slowdown=1):
+    """Headless Chromium that runs the script `watch` first in every page, on the network given
+    (the loopback's own where none is) and with its processor `slowdown` times slower."""
+    with chromium() as page:
+        cdp = page.driver.execute_cdp_cmd
+        cdp('Network.enable', {})
+        if network:
+            cdp('Network.emulateNetworkConditions', network)
+        cdp('Emulation.setCPUThrottlingRate', {'rate': slowdown})
+        # In a block, so that none of its names meets one of the page's own.
+        cdp('Page.addScriptToEvaluateOnNewDocument', {'source': '{' + watch + '}'})
+        yield page
+
+
+def first_visit(page, url):
+    """Opens the page as a browser that has never seen its site: nothing in the HTTP cache, no
+    storage and no service worker."""
+    cdp = page.driver.execute_cdp_cmd
     page.get('about:blank')
+    cdp('Network.clearBrowserCache', {})
+    parts = urllib.parse.urlsplit(url)
+    cdp('Storage.clearDataForOrigin',
+        {'origin': f'{parts.scheme}://{parts.netloc}', 'storageTypes': 'all'})
     page.get(url)
+
+
+def first_frame(page, url):
+    first_visit(page, url)
     drawn = page.driver.execute_async_script('firstFrame.then(arguments[0])')
     wait_for(lambda: page.run(SETTLED), 30)
     return drawn
 
 
-def first_frames(root, network=None):
-    """Both pages' first frames, taking turns, each loaded afresh: no HTTP cache, no service
-    worker."""
+def first_frames(game_url, floor_url, network=None):
+    """Both pages' first frames, taking turns, each left to load all it loads before the other's
+    turn."""
     game, floor = [], []
-    with served(root) as url, chromium() as page:
-        cdp = page.driver.execute_cdp_cmd
-        cdp('Network.enable', {})
-        cdp('Network.setCacheDisabled', {'cacheDisabled': True})
-        cdp('Network.setBypassServiceWorker', {'bypass': True})
-        if network:
-            cdp('Network.emulateNetworkConditions', network)
-        cdp('Page.addScriptToEvaluateOnNewDocument', {'source': FIRST_FRAME})
+    with browser(FIRST_FRAME, network) as page:
         for _ in range(START_UPS):
-            game.append(first_frame(page, url + 'site/'))
-            floor.append(first_frame(page, url + 'floor.html'))
+            game.append(first_frame(page, game_url))
+            floor.append(first_frame(page, floor_url))
     return game, floor
 
 
-def press_times(root):
-    with served(root) as url, chromium() as page:
-        page.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': PRESS_TO_BAR})
-        page.get(url + 'site/')
-        wait_for(lambda: page.run("return document.querySelector('#field button')"), 10)
-        field = page.run("""
-            const r = document.getElementById('field').getBoundingClientRect();
-            return [r.left + 300, r.top + 120];""")
-        reload = page.run(CENTRE, '#field button')
-        for done in range(PRESSES):
-            page.press(*reload)
-            page.press(*field)
-            wait_for(lambda: len(page.run('return pressToBar')) > done, 1)
-        return page.run('return pressToBar')
+def game_visit(page, url):
+    """The navigation's times to the game's first frame, to its code taking over and to its first
+    bird; that bird's lateness; the bytes that came before it."""
+    first_visit(page, url)
+    frame, took_over, bird = page.driver.execute_async_script(
+        'Promise.all([firstFrame, tookOver, firstBird]).then(arguments[0])')
+    return {'first frame': frame, 'took over': took_over, 'first bird': bird['at'],
+            'lateness': bird['at'] - bird['clockStartedAt'] - FIRST_BIRD_DUE,
+            'bytes': page.run(BYTES_BEFORE, bird['at'])}
+
+
+def game_visits(url, network):
+    """Each figure of game_visit, over as many first visits, with the slower processor."""
+    with browser(FIRST_FRAME + TOOK_OVER + FIRST_BIRD, network, SLOWER_PROCESSOR) as page:
+        visits = [game_visit(page, url) for _ in range(START_UPS)]
+    return {figure: [visit[figure] for visit in visits] for figure in visits[0]}
+
+
+def press_field(page, count, load_gun, field):
+    """The count-th press on the field, once no bird is up there: a shot at a bird would do more
+    than shorten the bar. Load Gun first, now and then, so that the gun never runs dry."""
+    if count % PRESSES_PER_LOAD == 0:
+        press(page, *load_gun)
+    if not wait_for(lambda: page.run(NO_BIRD_AT, *field, BIRD), 2 * BIRD_UP):
+        raise RuntimeError('a bird stayed up where the field is pressed')
+    press(page, *field)
+    page.driver.execute_async_script(PRESS_SEEN, count)
+
+
+def press(page, x, y):
+    """The left button pressed and released at a point of the viewport, straight away (WebDriver's
+    own actions take a quarter of a second to move the pointer there), after a pause drawn at
+    random within a frame's time: the browser answers the pointer's move to the point only once
+    a frame has begun, and a press sent at once would always come at that moment of a frame,
+    where a player's comes at any."""
+    def send(event, button='left'):
+        page.driver.execute_cdp_cmd('Input.dispatchMouseEvent', {
+            'type': event, 'x': x, 'y': y, 'button': button, 'clickCount': 1})
+    send('mouseMoved', 'none')
+    time.sleep(random.uniform(0, FRAME))
+    send('mousePressed')
+    send('mouseReleased')
+
+
+def press_times(game_url, floor_url):
+    """Both pages open side by side, each in a browser of its own, their fields pressed in turns."""
+    with browser(PRESS_TO_BAR) as game, browser(PRESS_TO_BAR) as floor:
+        pages = (game, floor)
+        for page, url in zip(pages, (game_url, floor_url)):
+            page.get(url)
+            wait_for(lambda: page.run(SETTLED), 30)
+        places = [(page.run(CENTRE, '#field button'), page.run(FIELD_PRESS)) for page in pages]
+        for count in range(PRESSES):
+            for page, (load_gun, field) in zip(pages, places):
+                press_field(page, count, load_gun, field)
+        return [page.run('return presses') for page in pages]
+
+
+def site_files(site):
+    """The site's own files, without the compressed copies beside them."""
+    copies = tuple(suffix for _, suffix in ENCODINGS)
+    return [os.path.join(folder, name) for folder, _, names in os.walk(site)
+            for name in names if not name.endswith(copies)]
+
+
+def sent_size(path):
+    """The size of the copy the host sends a browser that accepts every coding it has."""
+    copies = [path + suffix for _, suffix in ENCODINGS if os.path.isfile(path + suffix)]
+    return os.path.getsize(copies[0] if copies else path)
+
+
+def compress(folder):
+    """Leaves compressed copies beside the folder's files, as the build does for the site."""
+    subprocess.run(['cmake', '-D', f'site={folder}', '-D', f'brotli={shutil.which("brotli")}',
+                    '-P', os.path.join(TOP, 'toolkit', 'web', 'compress_site.cmake')], check=True)
 
 
 def spread(values):
@@ -136,35 +324,74 @@ def row(*cells):
     print('| ' + ' | '.join(str(cell) for cell in cells) + ' |')
 
 
-def first_frame_row(name, game, floor):
-    ratio = statistics.median(game) / statistics.median(floor)
-    row(name, 'ms', spread(game), spread(floor), f'{ratio:.3f}', f'ratio <= {FIRST_FRAME_RATIO}',
-        'yes' if ratio <= FIRST_FRAME_RATIO else 'NO')
+def figure_row(name, unit, game, floor=None, budget='-', met=None):
+    """A figure's row: the game's median and spread, the floor's where there is a floor, and the
+    ratio of the medians where the floor's is not zero; met tells from the game's median and the
+    floor's whether the budget is met."""
+    game_median = statistics.median(game)
+    floor_median = statistics.median(floor) if floor else None
+    row(name, unit, spread(game), spread(floor) if floor else '-',
+        f'{game_median / floor_median:.3f}' if floor_median else '-', budget,
+        '-' if met is None else 'yes' if met(game_median, floor_median) else 'NO')
+
+
+def within_ratio(game, floor):
+    return game / floor <= FIRST_FRAME_RATIO
+
+
+def first_visit_rows(where, figures):
+    first = f'First visit {where}, processor {SLOWER_PROCESSOR}x slower:'
+    figure_row(f'{first} navigation to the first frame', 'ms', figures['first frame'])
+    figure_row('The same: to the game taking over', 'ms', figures['took over'])
+    figure_row('The same: to the first bird on the screen', 'ms', figures['first bird'])
+    figure_row('The same: the first bird after its due time', 'ms', figures['lateness'],
+               budget=f'median <= {LATENESS_BUDGET}',
+               met=lambda lateness, _: lateness <= LATENESS_BUDGET)
+    figure_row('The same: bytes sent before the first bird, compressed', 'KB',
+               [size / 1024 for size in figures['bytes']])
 
 
 def main(site):
+    if not os.path.isfile(os.path.join(site, 'index.wasm.br')):
+        sys.exit(f'{site} has no compressed copies of its files: build it with the web preset')
     with tempfile.TemporaryDirectory() as root:
         shutil.copytree(site, os.path.join(root, 'site'))
-        shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'web_floor.html'),
-                    os.path.join(root, 'floor.html'))
-        size = site_size(site)
-        compressed = site_size(site, compressed_size)
-        plain = first_frames(root)
-        throttled = first_frames(root, PHONE_NETWORK)
-        presses = press_times(root)
+        floor_folder = os.path.join(root, 'floor')
+        os.mkdir(floor_folder)
+        shutil.copy(os.path.join(TOP, 'bench', 'web_floor.html'),
+                    os.path.join(floor_folder, 'index.html'))
+        compress(floor_folder)
+        with hosted(root) as url:
+            game_url, floor_url = url + 'site/', url + 'floor/'
+            plain = first_frames(game_url, floor_url)
+            phone = first_frames(game_url, floor_url, PHONE_NETWORK)
+            visits = [(where, game_visits(game_url, conditions))
+                      for where, conditions in FIRST_VISIT_NETWORKS]
+            game_presses, floor_presses = press_times(game_url, floor_url)
 
+    size = sum(map(os.path.getsize, site_files(site)))
+    sent = sum(map(sent_size, site_files(site)))
     row('Web figure', 'Unit', 'Zappling: median (min to max)', 'Floor: median (min to max)',
         'Ratio', 'Budget', 'Met')
     row('---', '---', '---', '---', '---', '---', '---')
     row('Page files together', 'KB', f'{size / 1024:.1f}', '-', '-',
         f'<= {SIZE_BUDGET // 1024}', 'yes' if size <= SIZE_BUDGET else 'NO')
-    row('Page files together, compressed (gzip -9)', 'KB', f'{compressed / 1024:.1f}', '-', '-',
-        '-', '-')
-    first_frame_row('Navigation to the first frame of the whole scene', *plain)
-    first_frame_row("The same on a phone's network (1.6 Mbit/s, 150 ms)", *throttled)
-    met = statistics.median(presses) < PRESS_BUDGET
-    row('Press on the field to the frame with a shorter bar', 'ms', spread(presses), '-', '-',
-        f'median < {PRESS_BUDGET:.0f}', 'yes' if met else 'NO')
+    row('Page files together, as the host sends them (brotli)', 'KB', f'{sent / 1024:.1f}', '-',
+        '-', '-', '-')
+    ratio_budget = f'ratio <= {FIRST_FRAME_RATIO}'
+    figure_row('Navigation to the first frame of the whole scene', 'ms', *plain,
+               budget=ratio_budget, met=within_ratio)
+    figure_row("The same on a phone's network (1.6 Mbit/s, 150 ms)", 'ms', *phone,
+               budget=ratio_budget, met=within_ratio)
+    for where, figures in visits:
+        first_visit_rows(where, figures)
+    figure_row('Press on the field to the frame with a shorter bar', 'ms',
+               [press['ms'] for press in game_presses], [press['ms'] for press in floor_presses],
+               budget=f'median < {PRESS_BUDGET:.0f}', met=lambda game, _: game < PRESS_BUDGET)
+    figure_row('Frames begun after the press before the one with the shorter bar', 'frames',
+               [press['framesBefore'] for press in game_presses],
+               [press['framesBefore'] for press in floor_presses],
+               budget="median the floor's", met=lambda game, floor: game == floor)
 
 
 if __name__ == '__main__':
