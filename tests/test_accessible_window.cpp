@@ -5,7 +5,7 @@
 #include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QLabel>
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
 #include <QAccessibleAttributesInterface>
 #endif
 #include <QMessageBox>
@@ -34,9 +34,10 @@ class AccessibleWindowTest : public QObject {
         return accessible(name == F_Zappling ? &game->window() : view(name));
     }
 
-    // The language that the dialog's prompt is marked with, where Qt can mark one (6.8).
+    // The language that the dialog's prompt is marked with, where Qt can mark one: from 6.9, as
+    // 6.8 has the attributes but no locale among them.
     QLocale languageOfPrompt(QMessageBox& box) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
         for (auto* label : box.findChildren<QLabel*>()) {
             QAccessibleInterface* it = accessible(label);
             auto* attributes = static_cast<QAccessibleAttributesInterface*>(
@@ -158,7 +159,7 @@ private slots:
         QCOMPARE(name, "Congratulations");
         QCOMPARE(description, "first line\nsecond line");
         QCOMPARE(focus, yes);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
         QCOMPARE(promptLanguage.language(), QLocale::German);
 #endif
     }

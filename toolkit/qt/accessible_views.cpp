@@ -4,7 +4,7 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QMessageBox>
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
 #include <QAccessibleAttributesInterface>
 #endif
 
@@ -105,7 +105,7 @@ private:
     QMessageBox* box_;
 };
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
 // The dialog's prompt, marked with the language that the scene gives it, so that a screen
 // reader speaks the German prompt with a German voice on any desktop.
 class PromptAccessible final : public QAccessibleWidget, public QAccessibleAttributesInterface {
@@ -151,7 +151,7 @@ QAccessibleInterface* accessiblePrompt(QObject* object) {
 #endif
 
 QAccessibleInterface* accessibleView(const QString&, QObject* object) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
     if (QAccessibleInterface* prompt = accessiblePrompt(object)) {
         return prompt;
     }
