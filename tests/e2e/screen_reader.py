@@ -65,8 +65,9 @@ def value_of(accessible):
 
 
 def read(accessible):
-    """(role, name, value, showing) as a screen reader gets them."""
-    return (accessible.getRoleName(), accessible.name, value_of(accessible),
+    """(role, name, value, showing) as a screen reader gets them. The role as AT-SPI's number:
+    its names change between releases ("push button" became "button")."""
+    return (accessible.getRole(), accessible.name, value_of(accessible),
             accessible.getState().contains(pyatspi.STATE_SHOWING))
 
 
@@ -83,14 +84,14 @@ def check_the_game_window():
         tree = [read(child) for child in frame]
         print("the window as read:", *tree, sep="\n  ")
         status_area = [
-            ("label", "Killed:", "", True),
-            ("label", "Missed:", "", True),
-            ("text", "Killed:", "0", True),
-            ("text", "Missed:", "0", True),
-            ("push button", "Load Gun", "", True),
-            ("progress bar", "Ammunition", "10", True),
+            (pyatspi.ROLE_LABEL, "Killed:", "", True),
+            (pyatspi.ROLE_LABEL, "Missed:", "", True),
+            (pyatspi.ROLE_TEXT, "Killed:", "0", True),
+            (pyatspi.ROLE_TEXT, "Missed:", "0", True),
+            (pyatspi.ROLE_PUSH_BUTTON, "Load Gun", "", True),
+            (pyatspi.ROLE_PROGRESS_BAR, "Ammunition", "10", True),
         ]
-        pictures = [("image", name) for name in ("Bird", "Bird", "Shot bird", "Bird")]
+        pictures = [(pyatspi.ROLE_IMAGE, name) for name in ("Bird", "Bird", "Shot bird", "Bird")]
         if tree[:6] != status_area or [t[:2] for t in tree[6:]] != pictures:
             fail(f"the window reads {tree}")
         if tree[8][3]:  # a bird may be up by now, but no bird has been shot
