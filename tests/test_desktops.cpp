@@ -81,7 +81,8 @@ private slots:
         };
         std::vector<std::pair<const char*, QByteArray>> before;
         for (const auto& [name, value] : variables) {
-            before.emplace_back(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
+            before.emplace_back(name,
+                                qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
             set(name, value);
         }
         const auto restore = qScopeGuard([&] {
@@ -90,7 +91,8 @@ private slots:
             }
         });
         detail::chooseUtf8Characters();
-        const QByteArray after = qEnvironmentVariableIsSet("LC_CTYPE") ? qgetenv("LC_CTYPE") : QByteArray();
+        const QByteArray after =
+            qEnvironmentVariableIsSet("LC_CTYPE") ? qgetenv("LC_CTYPE") : QByteArray();
         QCOMPARE(after, chosen.isNull() ? lcCtype : chosen);
         QCOMPARE(qgetenv("LANG"), lang); // the language of the messages is the desktop's
     }

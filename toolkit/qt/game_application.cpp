@@ -93,7 +93,8 @@ void chooseUtf8Characters() {
         return;
     }
     const std::string before = std::setlocale(LC_CTYPE, nullptr);
-    const bool utf8 = std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    const bool utf8 =
+        std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     std::setlocale(LC_CTYPE, before.c_str());
     if (!utf8) {
         qputenv("LC_CTYPE", "C.UTF-8");
