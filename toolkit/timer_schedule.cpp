@@ -1,6 +1,7 @@
 #include "toolkit/timer_schedule.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace zappling {
 
@@ -26,14 +27,14 @@ std::vector<TimerSchedule::Due> TimerSchedule::dueBy(Milliseconds now) const {
     std::vector<Due> due;
     std::copy_if(timers_.begin(), timers_.end(), std::back_inserter(due),
                  [now](const Due& t) { return t.at <= now; });
-    // stable: timers_ is in scene order, which decides among ticks due at the same moment
-    std::stable_sort(due.begin(), due.end(),
-                     [](const Due& a, const Due& b) { return a.at < b.at; });
+    // Scene order decides among ticks due at the same moment.
+    std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+        return std::tie(a.at, a.timer) < std::tie(b.at, b.timer);
+    });
     return due;
 }
 
-void TimerSchedule::ticked(const Due& due, Milliseconds now, std::int32_t interval,
-                           Period period) {
+void TimerSchedule::ticked(const Due& due, Milliseconds now, std::int32_t interval, Period period) {
     // A period written in the tick counts from the tick as delivered: a bird that came up late
     // still stays up its whole second. A tick delivered a little late otherwise keeps the beat;
     // one late by a whole period or more, or an Interval of 0, counts from now, so a stalled
