@@ -5,9 +5,10 @@
 # fast_float and fmt, which read and write number text.
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libfast-float-dev libfmt-dev)
 
-# The web page (scripts/web): CMake with Ninja, Emscripten, the same number text libraries, and
-# brotli, which leaves a compressed copy of the site's files beside gzip's at build time.
-WEB_PACKAGES=(cmake ninja-build emscripten libfast-float-dev libfmt-dev brotli)
+# The web page (scripts/web): CMake with Ninja, Emscripten, the same number text libraries,
+# brotli, which leaves a compressed copy of the site's files beside gzip's at build time, and webp,
+# whose gif2webp makes the page's pictures of the scene's.
+WEB_PACKAGES=(cmake ninja-build emscripten libfast-float-dev libfmt-dev brotli webp)
 
 is_installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

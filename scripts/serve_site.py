@@ -22,7 +22,7 @@ TYPES = {
     '.js': 'text/javascript; charset=utf-8',
     '.wasm': 'application/wasm',
     '.json': 'application/json',
-    '.gif': 'image/gif',
+    '.webp': 'image/webp',
     '.png': 'image/png',
 }
 SPECIAL_TYPES = {'manifest.json': 'application/manifest+json'}

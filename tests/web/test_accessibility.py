@@ -47,7 +47,7 @@ PICTURE_NAMES = {'bird': 'Bird', 'marker': 'Shot bird'}
 def as_read(view):
     """What a screen reader is to read, in its order, while the page shows `view` (test_page's
     VIEW) and nobody has shot yet: each element's role, name and value."""
-    pictures = [('image', PICTURE_NAMES[re.search(r'(\w+?)(@2x)?[.]gif$', source)[1]], None)
+    pictures = [('image', PICTURE_NAMES[re.search(r'(\w+?)(@2x)?[.]webp$', source)[1]], None)
                 for source, _, _ in view['pictures']]
     return [
         ('main', 'Zappling', None),  # the window, named by its title bar

@@ -71,7 +71,7 @@ return {
 # A point of the viewport where a bird that is up lies in front of everything else, or null.
 BIRD_POINT = """
 for (const bird of document.querySelectorAll('#field img:not([hidden])')) {
-  if (!/bird(@2x)?[.]gif$/.test(bird.getAttribute('src'))) continue;
+  if (!/bird(@2x)?[.]webp$/.test(bird.getAttribute('src'))) continue;
   const r = bird.getBoundingClientRect();
   for (let y = r.top + 4; y < r.bottom; y += 8)
     for (let x = r.left + 4; x < r.right; x += 8)

@@ -51,7 +51,7 @@ class ServingTest(unittest.TestCase):
             ('/index.js', 'br;q=0, gzip', 'gzip'),
             ('/index.js', '', None),
             ('/', 'gzip', 'gzip'),
-            ('/pictures/bird.gif', 'gzip, br', None),  # compressed already
+            ('/pictures/bird.webp', 'gzip, br', None),  # compressed already
         ]:
             with self.subTest(path=path, accepts=accepts):
                 answer, body = self.get(path, **{'Accept-Encoding': accepts})
@@ -68,7 +68,8 @@ class ServingTest(unittest.TestCase):
         for path, kind in [('/index.wasm', 'application/wasm'),
                            ('/index.js', 'text/javascript; charset=utf-8'),
                            ('/', 'text/html; charset=utf-8'),
-                           ('/manifest.json', 'application/manifest+json')]:
+                           ('/manifest.json', 'application/manifest+json'),
+                           ('/pictures/bird@2x.webp', 'image/webp')]:
             with self.subTest(path=path):
                 self.assertEqual(self.get(path)[0].getheader('Content-Type'), kind)
 

@@ -1,5 +1,5 @@
 # Leaves a gzip and a brotli copy beside each file of the site that compression shrinks (the
-# pictures are GIF and PNG, compressed already), for a server that sends a browser the copy it
+# pictures are WebP and PNG, compressed already), for a server that sends a browser the copy it
 # accepts (scripts/serve_site.py). Made once per build at the highest levels, where a server
 # compressing on the fly would trade size for speed; gzip -n keeps no name or time, so that two
 # builds of the same files give the same bytes.

@@ -45,13 +45,14 @@ std::string escaped(std::string_view text) {
 }
 
 // The scene names its pictures as the desktop's resources do (":/pictures/bird.gif"); the page
-// serves them beside itself (pictures/bird.gif).
+// serves them beside itself as the lossless WebP that the build makes of each, the same pixels
+// in fewer bytes (pictures/bird.webp).
 std::string pagePath(std::string_view picture) {
     constexpr std::string_view resources = ":/";
     if (picture.starts_with(resources)) {
         picture.remove_prefix(resources.size());
     }
-    return std::string(picture);
+    return std::string(picture.substr(0, picture.rfind('.'))).append(".webp");
 }
 
 std::string pixels(int length) { return std::to_string(length) + "px"; }
