@@ -60,6 +60,18 @@ return {left: r.left, top: r.top, right: innerWidth - r.right, bottom: innerHeig
 
 BAR = "return document.querySelector('#field .shape.filled').offsetWidth"
 
+# What the page has asked for of what it loads after its first frame, and which of its files have
+# come (the page itself aside).
+LOADED = """
+return {pictures: [...document.querySelectorAll('#field img')].map((p) => p.getAttribute('src')),
+        icon: document.getElementById('icon').getAttribute('href'),
+        manifest: !!document.querySelector('link[rel=manifest]'),
+        come: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname)};
+"""
+WORKER_REGISTERED = """
+navigator.serviceWorker.getRegistration().then((registration) => arguments[0](!!registration));
+"""
+
 
 def centred_across(fitted):
     return fitted['right'] >= 0 and abs(fitted['left'] - fitted['right']) <= 1
@@ -120,6 +132,11 @@ class PhoneTest(unittest.TestCase):
         if playing:
             self.assertTrue(wait_for(lambda: self.page.run(PLAYING), STARTUP),
                             'the game never started')
+            self.assertTrue(wait_for(lambda: None not in self.loaded()['pictures'], STARTUP),
+                            'the pictures were never all asked for')
+
+    def loaded(self):
+        return self.page.run(LOADED)
 
     def fitted(self):
         return self.page.run(FITTED)
@@ -335,6 +352,25 @@ class PhoneTest(unittest.TestCase):
             self.assertTrue(wait_for(lambda: self.page.run(
                 'return zappling.now() - arguments[0] > 2000', hidden[0]), PATIENCE),
                 'the clock did not go on')
+
+    def test_what_the_first_bird_does_not_need_waits_until_the_game_plays(self):
+        # With the WebAssembly held back, the page stands a while before the game plays.
+        with self.session(playing=False, slow={'index.wasm': 3}):
+            before = self.loaded()
+            self.assertEqual(before['pictures'], ['pictures/bird@2x.webp'] * 2 + [None] +
+                             ['pictures/bird@2x.webp'])  # the marker's place is the third
+            self.assertEqual((before['icon'], before['manifest']), ('data:,', False))
+            self.assertLessEqual(set(before['come']),
+                                 {'/index.js', '/index.wasm', '/pictures/bird@2x.webp'})
+            self.assertFalse(self.page.driver.execute_async_script(WORKER_REGISTERED))
+
+            self.assertTrue(wait_for(lambda: self.page.run(PLAYING), STARTUP))
+            self.assertTrue(wait_for(lambda: self.loaded()['manifest'], PATIENCE))
+            after = self.loaded()
+            self.assertEqual(after['pictures'][2], 'pictures/marker@2x.webp')
+            self.assertEqual(after['icon'], 'icons/bird-192.png')
+            self.assertTrue(wait_for(
+                lambda: self.page.driver.execute_async_script(WORKER_REGISTERED), PATIENCE))
 
     def test_presses_and_clicks_before_the_game_is_ready_come_in_their_order(self):
         # Three shots before a reload leave 1705 twips of 1005 (a reload adds 1000 to a short

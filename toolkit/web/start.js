@@ -18,7 +18,8 @@
   }
 
   let scale = 1;
-  let drawn = false; // whether the window's first frame is on the screen
+  // The pictures asked for so far: none until the window's first frame is on the screen.
+  let wanted = () => false;
 
   function fit() {
     const ratio = devicePixelRatio;
@@ -31,7 +32,7 @@
     const top = snapped((roomHeight - height * scale) / 2);
     window_.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
     window_.classList.toggle('magnified', scale * ratio > PICTURE_DENSITY);
-    if (drawn) choosePictures();
+    choosePictures();
   }
 
   // The pictures drawn at twice the size wherever a pixel of the window covers more than one
@@ -39,8 +40,8 @@
   function choosePictures() {
     const size = scale * devicePixelRatio > 1 ? 'doubleSize' : 'singleSize';
     for (const picture of field.querySelectorAll('img')) {
-      const wanted = picture.dataset[size];
-      if (picture.getAttribute('src') !== wanted) picture.src = wanted;
+      const source = picture.dataset[size];
+      if (wanted(picture) && picture.getAttribute('src') !== source) picture.src = source;
     }
   }
 
@@ -105,34 +106,17 @@
     if (lastPointer === 'touch') event.preventDefault();
   });
 
-  window.zappling = {
-    now,
-    playing: false, // whether the game has taken the page over
-    // The game takes over: what came before it is delivered first, in the order it came.
-    take(ready) {
-      game = ready;
-      for (const deliver of waiting.splice(0)) deliver();
-      zappling.playing = true;
-    },
-  };
+  // What the first bird needs comes with the first frame: the game's code, and the pictures of
+  // the scene's first picture element, a bird. The rest waits until the game plays and those
+  // pictures have come, so that on a slow network nothing competes with them: the other pictures
+  // (the marker, which only a shot shows), the icon (the page names a blank one until then, or
+  // the browser would ask for /favicon.ico), the manifest that makes the page installable and
+  // the service worker, which fetches every file of the site to keep it for play offline.
+  const pictures = [...field.querySelectorAll('img')];
+  const firstPicture = pictures.reduce((first, picture) =>
+      Number(picture.dataset.element) < Number(first.dataset.element) ? picture : first).dataset;
+  const startPicture = (picture) => picture.dataset.singleSize === firstPicture.singleSize;
 
-  // What the first frame does not show loads once that frame is on the screen, so that neither a
-  // download nor running the game's code holds it back: the pictures (no bird is up before the
-  // game runs), the game's code with its WebAssembly beside it, and the manifest that makes it
-  // installable (which Chromium fetches and reads as soon as it is named).
-  const loadTheRest = () => {
-    drawn = true;
-    choosePictures();
-    const link = (properties) => Object.assign(document.createElement('link'), properties);
-    const code = document.createElement('script');
-    const template = document.getElementById('game-code').content;
-    code.src = template.querySelector('script').getAttribute('src');
-    document.head.append(
-        link({rel: 'preload', href: 'index.wasm', as: 'fetch', type: 'application/wasm',
-              crossOrigin: 'anonymous'}),
-        code,
-        link({rel: 'manifest', href: 'manifest.json'}));
-  };
   // The browser reports its first contentful paint once the frame has been presented; a frame
   // only drawn would still be on its way to the screen, competing for the processor with the
   // download and the compiling. A hidden page draws nothing: it loads at once.
@@ -147,7 +131,42 @@
       then();
     }).observe({type: 'paint', buffered: true});
   };
-  afterFirstFrame(loadTheRest);
 
-  addEventListener('load', () => navigator.serviceWorker?.register('sw.js'));
+  const link = (properties) => Object.assign(document.createElement('link'), properties);
+  const loadForTheFirstBird = () => {
+    wanted = startPicture;
+    choosePictures();
+    const code = document.createElement('script');
+    const template = document.getElementById('game-code').content;
+    code.src = template.querySelector('script').getAttribute('src');
+    document.head.append(
+        link({rel: 'preload', href: 'index.wasm', as: 'fetch', type: 'application/wasm',
+              crossOrigin: 'anonymous'}),
+        code);
+  };
+  afterFirstFrame(loadForTheFirstBird);
+
+  // A picture that fails to load is done with too: the game plays without it.
+  const come = (picture) => picture.complete ? Promise.resolve() : new Promise((done) => {
+    for (const end of ['load', 'error']) picture.addEventListener(end, done, {once: true});
+  });
+  const loadForPlay = () => {
+    wanted = () => true;
+    choosePictures();
+    document.getElementById('icon').href = 'icons/bird-192.png';
+    document.head.append(link({rel: 'manifest', href: 'manifest.json'}));
+    navigator.serviceWorker?.register('sw.js');
+  };
+
+  window.zappling = {
+    now,
+    playing: false, // whether the game has taken the page over
+    // The game takes over: what came before it is delivered first, in the order it came.
+    take(ready) {
+      game = ready;
+      for (const deliver of waiting.splice(0)) deliver();
+      zappling.playing = true;
+      Promise.all(pictures.filter(startPicture).map(come)).then(loadForPlay);
+    },
+  };
 })();
