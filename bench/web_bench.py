@@ -5,9 +5,9 @@ it (scripts/serve_site.py: the build's compressed copies, brotli first):
 - the size of the site, plain and as the server sends it;
 - its first frame against a bare page that draws the same status area in plain HTML
   (bench/web_floor.html), taking turns, on the loopback and on a phone's network;
-- first visits with a processor four times slower, on the loopback and on two slow networks: the
-  navigation to the first frame, to the game's code taking the page over and to the first bird on
-  the screen, how late that bird is, and the bytes that came before it;
+- a phone's first visits (its screen, a processor four times slower), on the loopback and on two
+  slow networks: the navigation to the first frame, to the game's code taking the page over and
+  to the first bird on the screen, how late that bird is, and the bytes that came before it;
 - the time from a press on the field to the frame that shows the shorter bar, against the bare
   page, whose bar a press shortens too, the two pressed in turns.
 
@@ -52,6 +52,9 @@ def network(down, up, latency):
             'uploadThroughput': up * 1000 / 8}
 
 
+# A phone's screen, upright: the window shrinks to fit it, and on its 2.625 device pixels to a
+# pixel the page shows the pictures drawn at twice the size.
+PHONE_SCREEN = {'width': 412, 'height': 915, 'deviceScaleFactor': 2.625, 'mobile': True}
 PHONE_NETWORK = network(1600, 750, 150)
 SLOW_NETWORK = network(400, 400, 400)
 FIRST_VISIT_NETWORKS = (('on the loopback', None), ('at 1.6 Mbit/s and 150 ms', PHONE_NETWORK),
@@ -100,7 +103,7 @@ window.tookOver = new Promise((took) => {
 """
 
 # The birds; the marker, which shows a shot bird, is not one of them.
-BIRD = '#field img[data-single-size="pictures/bird.gif"]'
+BIRD = '#field img[data-single-size="pictures/bird.webp"]'
 
 # The first bird on the screen: the frame that begins once a bird has lost its `hidden` attribute
 # and its picture has come, with the time at which the game's clock started (zappling.now() is
@@ -195,11 +198,14 @@ def hosted(root):
 
 
 @contextlib.contextmanager
-def browser(watch, network=None, slowdown=1):
+def browser(watch, network=None, slowdown=1, screen=None):
     """Headless Chromium that runs the script `watch` first in every page, on the network given
-    (the loopback's own where none is) and with its processor `slowdown` times slower."""
+    (the loopback's own where none is), with its processor `slowdown` times slower and on the
+    screen given (the desktop's where none is)."""
     with chromium() as page:
         cdp = page.driver.execute_cdp_cmd
+        if screen:
+            cdp('Emulation.setDeviceMetricsOverride', screen)
         cdp('Network.enable', {})
         if network:
             cdp('Network.emulateNetworkConditions', network)
@@ -251,8 +257,10 @@ def game_visit(page, url):
 
 
 def game_visits(url, network):
-    """Each figure of game_visit, over as many first visits, with the slower processor."""
-    with browser(FIRST_FRAME + TOOK_OVER + FIRST_BIRD, network, SLOWER_PROCESSOR) as page:
+    """Each figure of game_visit, over as many first visits, on a phone: its screen and its slower
+    processor."""
+    with browser(FIRST_FRAME + TOOK_OVER + FIRST_BIRD, network, SLOWER_PROCESSOR,
+                 PHONE_SCREEN) as page:
         visits = [game_visit(page, url) for _ in range(START_UPS)]
     return {figure: [visit[figure] for visit in visits] for figure in visits[0]}
 
@@ -340,7 +348,7 @@ def within_ratio(game, floor):
 
 
 def first_visit_rows(where, figures):
-    first = f'First visit {where}, processor {SLOWER_PROCESSOR}x slower:'
+    first = f"A phone's first visit {where}, processor {SLOWER_PROCESSOR}x slower:"
     figure_row(f'{first} navigation to the first frame', 'ms', figures['first frame'])
     figure_row('The same: to the game taking over', 'ms', figures['took over'])
     figure_row('The same: to the first bird on the screen', 'ms', figures['first bird'])
