@@ -68,6 +68,26 @@ return {pictures: [...document.querySelectorAll('#field img')].map((p) => p.getA
         manifest: !!document.querySelector('link[rel=manifest]'),
         come: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname)};
 """
+# Whether two pictures show the same pixels, as the browser draws them.
+SAME_PIXELS = """
+const [first, second, answer] = arguments;
+const pixels = (source) => new Promise((drawn, failed) => {
+  const picture = new Image();
+  picture.onload = () => {
+    const canvas = Object.assign(document.createElement('canvas'),
+                                 {width: picture.naturalWidth, height: picture.naturalHeight});
+    const context = canvas.getContext('2d');
+    context.drawImage(picture, 0, 0);
+    drawn(context.getImageData(0, 0, canvas.width, canvas.height).data);
+  };
+  picture.onerror = failed;
+  picture.src = source;
+});
+Promise.all([pixels(first), pixels(second)]).then(([a, b]) =>
+    answer(a.length > 0 && a.length === b.length && a.every((value, i) => value === b[i])));
+"""
+SCENE_PICTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
+    os.path.abspath(__file__)))), 'scene', 'pictures')
 WORKER_REGISTERED = """
 navigator.serviceWorker.getRegistration().then((registration) => arguments[0](!!registration));
 """
@@ -371,6 +391,15 @@ class PhoneTest(unittest.TestCase):
             self.assertEqual(after['icon'], 'icons/bird-192.png')
             self.assertTrue(wait_for(
                 lambda: self.page.driver.execute_async_script(WORKER_REGISTERED), PATIENCE))
+
+    def test_the_pages_pictures_show_the_scenes_pixels(self):
+        with self.session(playing=False):
+            for name in ('bird', 'bird@2x', 'marker', 'marker@2x'):
+                with self.subTest(picture=name), \
+                        open(os.path.join(SCENE_PICTURES, f'{name}.gif'), 'rb') as gif:
+                    scenes = 'data:image/gif;base64,' + base64.b64encode(gif.read()).decode()
+                    self.assertTrue(self.page.driver.execute_async_script(
+                        SAME_PIXELS, f'pictures/{name}.webp', scenes))
 
     def test_presses_and_clicks_before_the_game_is_ready_come_in_their_order(self):
         # Three shots before a reload leave 1705 twips of 1005 (a reload adds 1000 to a short
