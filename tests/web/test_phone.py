@@ -392,6 +392,21 @@ class PhoneTest(unittest.TestCase):
             self.assertTrue(wait_for(
                 lambda: self.page.driver.execute_async_script(WORKER_REGISTERED), PATIENCE))
 
+    def test_over_a_long_round_trip_the_code_is_asked_for_before_the_first_frame(self):
+        # Whether the WebAssembly was asked for before the first contentful paint.
+        asked_before_frame = """
+            const paint = performance.getEntriesByName('first-contentful-paint')[0].startTime;
+            const code = performance.getEntriesByName(new URL('index.wasm', location).href)[0];
+            return code.startTime < paint;"""
+        for round_trip, before in ((0, False), (400, True)):
+            with self.subTest(round_trip=round_trip), self.session(playing=False) as url:
+                self.phone.cdp('Network.enable', {})
+                self.phone.cdp('Network.emulateNetworkConditions', {
+                    'offline': False, 'latency': round_trip, 'downloadThroughput': -1,
+                    'uploadThroughput': -1})
+                self.open_page(url)
+                self.assertEqual(self.page.run(asked_before_frame), before)
+
     def test_the_pages_pictures_show_the_scenes_pixels(self):
         with self.session(playing=False):
             for name in ('bird', 'bird@2x', 'marker', 'marker@2x'):

@@ -7,6 +7,9 @@
   const field = document.getElementById('field');
   const MARGIN = 8; // CSS px kept free around the window on a screen too small for it
   const PICTURE_DENSITY = 2; // the pictures come drawn at one and at twice the size
+  // ms: longer than a phone takes from here to its first frame (100 to 250 ms at a quarter of a
+  // laptop's speed)
+  const LONG_ROUND_TRIP = 250;
 
   // Shrunk as far as the screen needs; grown only in steps at which every pixel of the larger
   // pictures covers a whole number of device pixels, so that nothing is ever resampled up.
@@ -144,7 +147,18 @@
               crossOrigin: 'anonymous'}),
         code);
   };
-  afterFirstFrame(loadForTheFirstBird);
+  // Over a link with a long round trip nothing asked for now can come before the first frame is
+  // drawn, so asking at once costs that frame nothing and brings the bird a round trip sooner.
+  // Over a short one the answers would compete with drawing the frame: they wait for it.
+  // The round trip as the browser estimates it (Chromium), or as the page's own request took it.
+  const navigation = performance.getEntriesByType('navigation')[0];
+  const roundTrip = Math.max(navigator.connection?.rtt ?? 0,
+                             navigation ? navigation.responseStart - navigation.requestStart : 0);
+  if (roundTrip > LONG_ROUND_TRIP) {
+    loadForTheFirstBird();
+  } else {
+    afterFirstFrame(loadForTheFirstBird);
+  }
 
   // A picture that fails to load is done with too: the game plays without it.
   const come = (picture) => picture.complete ? Promise.resolve() : new Promise((done) => {
