@@ -1,6 +1,5 @@
 #include "rules/shooting.h"
 
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -45,24 +44,7 @@ void shootBird(Game& game, std::string_view bird) {
     }
 }
 
-int shotsIn(float ammunition) {
-    return ammunition > EmptyGun ? static_cast<int>(std::ceil((ammunition - EmptyGun) / ShotCost))
-                                 : 0;
-}
-
-std::string shotsInWords(int shots) {
-    if (shots == 0) {
-        return "empty";
-    }
-    return NumberToText(shots) + (shots == 1 ? " shot left" : " shots left");
-}
-
 } // namespace
-
-MeterReading shotsLeft(float ammunition) {
-    const int shots = shotsIn(ammunition);
-    return {shots, shotsIn(FullBar), shotsInWords(shots)};
-}
 
 void B_Reload_Click(Game& game) {
     const float ammunition = game.form.width(S_Bullets);
