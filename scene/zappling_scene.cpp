@@ -6,6 +6,7 @@
 #include "rules/bird_cycle.h"
 #include "rules/shooting.h"
 #include "scene/names.h"
+#include "toolkit/accessibility.h"
 
 namespace zappling {
 
@@ -45,6 +46,7 @@ constexpr std::array<ElementDefinition, 15> elements{{
     {.kind = Kind::Image, .name = Bild2, .left = 5640, .top = 3600, .width = 1380, .height = 2160, .visible = false, .picture = BirdPicture, .accessibility = Bird},
 }};
 // clang-format on
+static_assert(accessibilityIsWellFormed(elements));
 
 constexpr SceneDefinition scene{
     .window = {.kind = Kind::Form,

@@ -24,10 +24,10 @@ private slots:
         QTest::newRow(E_Missed.data()) << Role::TextField << "Missed:";
         QTest::newRow(B_Reload.data()) << Role::Button << "Load Gun";
         QTest::newRow(Shape1.data()) << Role::Meter << "Ammunition";
-        QTest::newRow(S_Bullets.data()) << Role::Hidden << "";
+        QTest::newRow(S_Bullets.data()) << Role::NotOffered << "";
         QTest::newRow(Bild1.data()) << Role::Picture << "Bird";
         QTest::newRow(Killed.data()) << Role::Picture << "Shot bird";
-        QTest::newRow(Ti_Bild1.data()) << Role::Hidden << "";
+        QTest::newRow(Ti_Bild1.data()) << Role::NotOffered << "";
     }
     void everyElementSaysWhatItIsAndWhatItIsCalled() {
         QFETCH(Role, role);
@@ -38,15 +38,21 @@ private slots:
         QCOMPARE(QString::fromStdString(accessibleName(game.scene().elements(), e)), name);
     }
 
-    // Labels and counters, then Load Gun, then the meter and the pictures from the front.
-    void theReadingOrderIsTheTabOrderThenTheRestFromTheFront() {
+    // Each caption with its counter, then Load Gun, then the meter and the pictures from the
+    // front; the keyboard's order is the scene's tab order, labels and all.
+    void eachCaptionIsReadWithItsCounterInTheTabOrder() {
         ZapplingGame game;
         QStringList names;
         for (const std::size_t i : readingOrder(game.scene().elements())) {
             names << QString::fromUtf8(game.scene().elements()[i].name());
         }
-        QCOMPARE(names, QStringList({"Label1", "Label2", "E_Killed", "E_Missed", "B_Reload",
+        QCOMPARE(names, QStringList({"Label1", "E_Killed", "Label2", "E_Missed", "B_Reload",
                                      "Shape1", "Bild3", "Bild1", "Killed", "Bild2"}));
+        names.clear();
+        for (const std::size_t i : tabOrder(game.scene().elements())) {
+            names << QString::fromUtf8(game.scene().elements()[i].name());
+        }
+        QCOMPARE(names, QStringList({"Label1", "Label2", "E_Killed", "E_Missed", "B_Reload"}));
     }
 
     void theAmmunitionReadsAsTheShotsLeftOfTwenty_data() {

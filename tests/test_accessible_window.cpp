@@ -1,13 +1,12 @@
 // The real window as a screen reader meets it through Qt's accessibility interfaces, offscreen:
-// what each view is called and is, what names the counters, the meter's value and its changes,
-// which pictures are offered, and the dialog.
+// what each view is called and is, what names the counters and how their text is offered, the
+// meter's value, which pictures are offered, what is said at once, and the dialog. (What a screen
+// reader is told as it happens is for the end-to-end tests: Qt sends accessibility events only to
+// a platform bridge.)
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QLabel>
-#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
-#include <QAccessibleAttributesInterface>
-#endif
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -16,7 +15,10 @@
 
 #include "scene/names.h"
 #include "scene/zappling_scene.h"
+#include "tests/answer_the_dialog.h"
+#include "toolkit/qt/accessible_views.h"
 #include "toolkit/qt/qt_binding.h"
+#include "toolkit/qt/status_bar.h"
 
 using namespace zappling;
 using namespace zappling::names;
@@ -33,26 +35,20 @@ class AccessibleWindowTest : public QObject {
     QAccessibleInterface* accessible(std::string_view name) {
         return accessible(name == F_Zappling ? &game->window() : view(name));
     }
-
-    // The language that the dialog's prompt is marked with, where Qt can mark one: from 6.9, as
-    // 6.8 has the attributes but no locale among them.
-    QLocale languageOfPrompt(QMessageBox& box) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
-        for (auto* label : box.findChildren<QLabel*>()) {
-            QAccessibleInterface* it = accessible(label);
-            auto* attributes = static_cast<QAccessibleAttributesInterface*>(
-                it->interface_cast(QAccessible::AttributesInterface));
-            if (label->text() == box.text() && attributes) {
-                return attributes->attributeValue(QAccessible::Attribute::Locale).toLocale();
+    QStringList namesOfChildren(QAccessibleInterface* parent) {
+        QStringList names;
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QAccessibleInterface* child = parent->child(i);
+            if (parent->indexOfChild(child) != i || child->parent() != parent) {
+                return {QString("child %1 is not its parent's own").arg(i)};
             }
+            names << child->text(QAccessible::Name);
         }
-#else
-        Q_UNUSED(box);
-#endif
-        return {};
+        return names;
     }
 
 private slots:
+    void initTestCase() { installAccessibleViews(); }
     void init() {
         game = std::make_unique<QtBinding>(zapplingScene(), zapplingRoutes());
         game->show();
@@ -100,18 +96,33 @@ private slots:
         }
     }
 
-    // In reading order, and without the bar's fill, for which the meter speaks.
+    // In reading order, each caption with its counter, and without the bar's fill, for which the
+    // meter speaks. The meter stands in the status bar, where what is said at once shows too.
     void theWindowOffersItsViewsInReadingOrder() {
         QAccessibleInterface* window = accessible(F_Zappling);
-        QStringList names;
-        for (int i = 0; i < window->childCount(); ++i) {
-            QAccessibleInterface* child = window->child(i);
-            QCOMPARE(window->indexOfChild(child), i);
-            QCOMPARE(child->parent(), window);
-            names << child->text(QAccessible::Name);
-        }
-        QCOMPARE(names, QStringList({"Killed:", "Missed:", "Killed:", "Missed:", "Load Gun",
-                                     "Ammunition", "Bird", "Bird", "Shot bird", "Bird"}));
+        QCOMPARE(namesOfChildren(window),
+                 QStringList({"Killed:", "Killed:", "Missed:", "Missed:", "Load Gun", "", "Bird",
+                              "Bird", "Shot bird", "Bird"}));
+        QAccessibleInterface* statusBar = window->child(5);
+        QCOMPARE(statusBar->role(), QAccessible::StatusBar);
+        QCOMPARE(namesOfChildren(statusBar).first(), "Ammunition");
+        QCOMPARE(statusBar->child(0)->object(), view(Shape1));
+    }
+
+    // Reached by the keyboard, a count is not selected, and its text is one run of attributes
+    // from its first character to its last, where Qt 6.4's own field gave an empty run at each
+    // offset: a screen reader that splits the text by its runs lost the last digit.
+    void aCounterOffersItsWholeCountUnselected() {
+        game->scene().setText(E_Missed, "17");
+        view(E_Missed)->setFocus(Qt::TabFocusReason);
+        QAccessibleTextInterface* text = accessible(E_Missed)->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->selectionCount(), 0);
+        QCOMPARE(text->text(0, text->characterCount()), "17");
+        int start = -1, end = -1;
+        text->attributes(1, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, 2));
+        QVERIFY(accessible(E_Missed)->state().readOnly);
     }
 
     void onlyAPictureThatIsUpIsShowing() {
@@ -120,9 +131,8 @@ private slots:
         QVERIFY(!accessible(Bild2)->state().invisible);
     }
 
-    // The meter's value is the shots left, and a shot takes one. (That the change is heard is
-    // for the end-to-end test: Qt sends accessibility events only to a platform bridge.)
-    void aShotLowersTheMeterAndTellsTheScreenReader() {
+    // The meter's value is the shots left, and a shot takes one.
+    void aShotTakesOneFromTheMetersValue() {
         QAccessibleInterface* meter = accessible(Shape1);
         QAccessibleValueInterface* value = meter->valueInterface();
         QVERIFY(value);
@@ -134,34 +144,55 @@ private slots:
         QCOMPARE(meter->text(QAccessible::Value), "9 shots left");
     }
 
-    // An alert named by its title and described by its whole text, with Yes in the focus.
-    void theDialogIsAnAlertWithItsWholeTextAndYesInTheFocus() {
-        QAccessible::Role role = QAccessible::NoRole;
-        QString name, description;
-        QWidget* focus = nullptr;
-        QPushButton* yes = nullptr;
-        QLocale promptLanguage;
-        QTimer::singleShot(0, this, [&] {
-            auto* box = game->window().findChild<QMessageBox*>();
-            QAccessibleInterface* it = accessible(box);
-            role = it->role();
-            name = it->text(QAccessible::Name);
-            description = it->text(QAccessible::Description);
-
-            yes = qobject_cast<QPushButton*>(box->button(QMessageBox::Yes));
-            promptLanguage = languageOfPrompt(*box);
-            QTRY_VERIFY(box->focusWidget());
-            focus = box->focusWidget();
-            box->button(QMessageBox::Yes)->click();
+    // What one turn of the event loop has to say shows as one notice in the status bar, once the
+    // turn is over; while the dialog waits nothing is said, so that the dialog is heard whole.
+    void whatATurnHasToSayShowsAsOneNoticeButNotOverTheDialog() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QSKIP("Qt 6.8 announces instead, to a platform bridge alone: the end-to-end tests hear it");
+#else
+        QWidget* notice = noticeOf(game->window());
+        QVERIFY(notice && !notice->isVisible());
+        QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
+        QCOMPARE(accessible(notice)->parent()->role(), QAccessible::StatusBar);
+        game->announce("Ammunition: empty");
+        game->announce("Killed: 4");
+        QVERIFY(!notice->isVisible());
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(accessible(notice)->text(QAccessible::Name), "Ammunition: empty. Killed: 4");
+        whenTheDialogOpensOver(this, game->window(), [&](QMessageBox& box) {
+            game->announce("Missed: 3");
+            QTest::qWait(20);
+            box.button(QMessageBox::Yes)->click();
         });
-        game->messageBox("first line\rsecond line", Buttons::YesNo, "Congratulations");
-        QCOMPARE(role, QAccessible::AlertMessage);
-        QCOMPARE(name, "Congratulations");
-        QCOMPARE(description, "first line\nsecond line");
-        QCOMPARE(focus, yes);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
-        QCOMPARE(promptLanguage.language(), QLocale::German);
+        game->messageBox("Play on?", Buttons::YesNo, "Question");
+        QTest::qWait(20);
+        QCOMPARE(accessible(notice)->text(QAccessible::Name), "Ammunition: empty. Killed: 4");
+        game->announce("Killed: 0");
+        QTRY_COMPARE(accessible(notice)->text(QAccessible::Name), "Killed: 0");
 #endif
+    }
+
+    // An alert named by its title, whose text is its prompt's, not its description as well
+    // (read twice, then); the prompt marked German over its whole text, and Yes in the focus.
+    void theDialogIsAnAlertReadOnceInGermanWithYesInTheFocus() {
+        whenTheDialogOpensOver(this, game->window(), [&](QMessageBox& box) {
+            QAccessibleInterface* alert = accessible(&box);
+            QCOMPARE(alert->role(), QAccessible::AlertMessage);
+            QCOMPARE(alert->text(QAccessible::Name), "Congratulations");
+            QCOMPARE(alert->text(QAccessible::Description), "");
+            auto* prompt = box.findChild<QLabel*>("qt_msgbox_label");
+            QVERIFY(prompt);
+            QAccessibleTextInterface* text = accessible(prompt)->textInterface();
+            QVERIFY(text);
+            QCOMPARE(text->text(0, text->characterCount()), "first line\nsecond line");
+            int start = -1, end = -1;
+            QCOMPARE(text->attributes(3, &start, &end), "language:de;");
+            QCOMPARE(std::pair(start, end), std::pair(0, text->characterCount()));
+            QTRY_COMPARE(box.focusWidget(), box.button(QMessageBox::Yes));
+            box.button(QMessageBox::Yes)->click();
+        });
+        QCOMPARE(game->messageBox("first line\rsecond line", Buttons::YesNo, "Congratulations"),
+                 Answer::Yes);
     }
 };
 

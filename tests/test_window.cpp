@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
 #include <QWindow>
@@ -16,6 +15,7 @@
 
 #include "scene/names.h"
 #include "scene/zappling_scene.h"
+#include "tests/answer_the_dialog.h"
 #include "tests/standard_error.h"
 #include "toolkit/qt/qt_binding.h"
 
@@ -54,21 +54,8 @@ class WindowTest : public QObject {
     float ammunition() { return game->scene().element(S_Bullets).width; }
     QPoint middleOf(std::string_view name) { return view(name)->geometry().center(); }
 
-    // Runs `act` on the dialog once it is open; `act` must answer it. Should a check in `act`
-    // fail, or `act` leave the dialog open, the dialog is ended all the same, so that the test
-    // ends instead of waiting for an answer. That counts as Yes: the check that `act` closed the
-    // dialog keeps it from standing in for an answer that did nothing.
     void whenTheDialogOpens(std::function<void(QMessageBox&)> act) {
-        whenTheDialogOpensOver(game->window(), act);
-    }
-    void whenTheDialogOpensOver(QWidget& window, std::function<void(QMessageBox&)> act) {
-        QTimer::singleShot(0, this, [&window, act] {
-            auto* box = window.findChild<QMessageBox*>();
-            QVERIFY(box && box->isVisible());
-            const auto answerAnyway = qScopeGuard([box] { box->done(0); });
-            act(*box);
-            QVERIFY2(!box->isVisible(), "the answer left the dialog open");
-        });
+        whenTheDialogOpensOver(this, game->window(), act);
     }
 
 private slots:
@@ -291,7 +278,7 @@ private slots:
         asking.show();
         QVERIFY(QTest::qWaitForWindowExposed(&asking.window()));
         int ticksWhenAsked = -1;
-        whenTheDialogOpensOver(asking.window(), [&](QMessageBox& box) {
+        whenTheDialogOpensOver(this, asking.window(), [&](QMessageBox& box) {
             ticksWhenAsked = ticks;
             QTRY_VERIFY(ticks > ticksWhenAsked + 1);
             box.button(QMessageBox::Yes)->click();

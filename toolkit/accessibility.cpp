@@ -27,11 +27,11 @@ Role roleOf(const Element& e) {
     case Kind::Image:
         return Role::Picture;
     case Kind::Shape:
-        return e.definition->accessibility.scale ? Role::Meter : Role::Hidden;
+        return e.definition->accessibility.scale ? Role::Meter : Role::NotOffered;
     case Kind::Timer:
-        return Role::Hidden;
+        return Role::NotOffered;
     }
-    return Role::Hidden;
+    return Role::NotOffered;
 }
 
 std::string accessibleName(std::span<const Element> elements, const Element& e) {
@@ -42,19 +42,47 @@ std::string accessibleName(std::span<const Element> elements, const Element& e) 
     return std::string(a.name.empty() ? std::string_view(e.text) : a.name);
 }
 
-std::vector<std::size_t> readingOrder(std::span<const Element> elements) {
+std::vector<std::size_t> tabOrder(std::span<const Element> elements) {
     std::vector<std::size_t> order;
-    for (std::size_t i = 1; i < elements.size(); ++i) {
-        if (roleOf(elements[i]) != Role::Hidden) {
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i].definition->tabIndex >= 0) {
             order.push_back(i);
         }
     }
-    // Without a tab position an element comes after those with one: -1 counts as the greatest.
-    const auto tabPosition = [&](std::size_t i) {
-        return static_cast<unsigned>(elements[i].definition->tabIndex);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return elements[a].definition->tabIndex < elements[b].definition->tabIndex;
+    });
+    return order;
+}
+
+std::vector<std::size_t> readingOrder(std::span<const Element> elements) {
+    std::vector<std::size_t> order;
+    const auto offer = [&](std::size_t i) {
+        if (roleOf(elements[i]) != Role::NotOffered &&
+            std::find(order.begin(), order.end(), i) == order.end()) {
+            order.push_back(i);
+        }
     };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return tabPosition(a) < tabPosition(b); });
+    const auto offerWithItsLabel = [&](std::size_t i) {
+        const std::string_view label = elements[i].definition->accessibility.labelledBy;
+        if (const Element* caption = named(elements, label)) {
+            offer(static_cast<std::size_t>(caption - elements.data()));
+        }
+        offer(i);
+    };
+    const auto namesAnother = [&](std::size_t i) {
+        return std::any_of(elements.begin(), elements.end(), [&](const Element& e) {
+            return e.definition->accessibility.labelledBy == elements[i].name();
+        });
+    };
+    for (const std::size_t i : tabOrder(elements)) {
+        if (!namesAnother(i)) {
+            offerWithItsLabel(i);
+        }
+    }
+    for (std::size_t i = 1; i < elements.size(); ++i) {
+        offerWithItsLabel(i);
+    }
     return order;
 }
 

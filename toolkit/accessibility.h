@@ -13,20 +13,50 @@
 namespace zappling {
 
 // Labels, text fields and buttons are what the window system's own widgets say they are; the
-// window, a meter and a picture are what the binding makes them. A hidden element is not offered
-// at all: a timer, and a shape that is no meter (the fill that a meter shows is drawn, but the
-// meter speaks for it).
-enum class Role { Window, Label, TextField, Button, Meter, Picture, Hidden };
+// window, a meter and a picture are what the binding makes them. Some elements are not offered
+// to assistive technology at all, whether shown or not: a timer, and a shape that is no meter
+// (the fill that a meter shows is drawn, but the meter speaks for it).
+enum class Role { Window, Label, TextField, Button, Meter, Picture, NotOffered };
 
 Role roleOf(const Element& e);
+
+// Whether a scene's elements are what the bindings take them for: the element that names a
+// text field is a label, and a meter reads a shape, on a scale. accessibleName and meterReading
+// rely on it; the scene checks its own as it is compiled.
+constexpr bool accessibilityIsWellFormed(std::span<const ElementDefinition> elements) {
+    const auto kindOf = [&](std::string_view name) -> std::optional<Kind> {
+        for (const ElementDefinition& e : elements) {
+            if (e.name == name) {
+                return e.kind;
+            }
+        }
+        return std::nullopt;
+    };
+    for (const ElementDefinition& e : elements) {
+        const Accessibility& a = e.accessibility;
+        if (!a.labelledBy.empty() &&
+            (e.kind != Kind::TextBox || kindOf(a.labelledBy) != Kind::Label)) {
+            return false;
+        }
+        if (!a.reads.empty() && (kindOf(a.reads) != Kind::Shape || !a.scale)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // The caption of the label that names the element, else the name it is given, else its own
 // text (a window's, a label's or a button's caption).
 std::string accessibleName(std::span<const Element> elements, const Element& e);
 
+// The elements that have a tab position, by their indexes in that order: the order in which the
+// keyboard reaches those of them that take the focus.
+std::vector<std::size_t> tabOrder(std::span<const Element> elements);
+
 // The elements offered to a screen reader (the window itself left out), by their indexes in the
-// order in which it reads them and a keyboard reaches them: those with a tab position in tab
-// order, then the others in the scene's order, from the front to the back.
+// order in which it reads them: the tab order, with each label moved to just before the element
+// it names, so that a caption is heard with its field; then the others in the scene's order, from
+// the front to the back.
 std::vector<std::size_t> readingOrder(std::span<const Element> elements);
 
 // The meter that shows the width of `shape`, or nullptr.

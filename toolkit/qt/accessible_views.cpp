@@ -1,23 +1,34 @@
 #include "toolkit/qt/accessible_views.h"
 
+#include <type_traits>
+#include <utility>
+
+#include <QAccessibleObject>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
-#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
-#include <QAccessibleAttributesInterface>
-#endif
 
 #include "toolkit/accessibility.h"
+#include "toolkit/qt/element_views.h"
 #include "toolkit/qt/form_window.h"
+#include "toolkit/qt/status_bar.h"
 #include "toolkit/qt/text.h"
 
 namespace zappling {
 
 namespace {
 
+// The interface of the window's status bar, which holds its meters, where it has one.
+QAccessibleInterface* statusBarIn(const QWidget& window) {
+    QObject* bar = statusBarOf(window);
+    return bar ? QAccessible::queryAccessibleInterface(bar) : nullptr;
+}
+
 // The window offers its views in the scene's reading order, which is not the order of the
-// widgets (made from the back to the front), and leaves out what a meter speaks for.
+// widgets (made from the back to the front), and leaves out what a meter speaks for. A meter
+// stands in the status bar, which takes its place.
 class WindowAccessible final : public QAccessibleWidget {
 public:
     explicit WindowAccessible(FormWindow* window)
@@ -26,9 +37,9 @@ public:
     int childCount() const override { return static_cast<int>(offered().size()); }
 
     QAccessibleInterface* child(int index) const override {
-        const QWidgetList views = offered();
-        return index >= 0 && index < views.size()
-                   ? QAccessible::queryAccessibleInterface(views[index])
+        const QObjectList children = offered();
+        return index >= 0 && index < children.size()
+                   ? QAccessible::queryAccessibleInterface(children[index])
                    : nullptr;
     }
 
@@ -37,10 +48,66 @@ public:
     }
 
 private:
-    QWidgetList offered() const {
+    QObjectList offered() const {
+        QObjectList children;
+        const auto elements = window_->scene().elements();
+        for (const std::size_t index : readingOrder(elements)) {
+            QObject* bar = roleOf(elements[index]) == Role::Meter ? statusBarOf(*window_) : nullptr;
+            QObject* child = bar ? bar : window_->view(index);
+            if (!children.contains(child)) {
+                children.append(child);
+            }
+        }
+        return children;
+    }
+
+    FormWindow* window_;
+};
+
+// The status bar: no widget, only the meters that it holds, in reading order, and the notice.
+class StatusBarAccessible final : public QAccessibleObject {
+public:
+    StatusBarAccessible(QObject* bar, FormWindow* window)
+        : QAccessibleObject(bar), window_(window) {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(window_);
+    }
+    int childCount() const override { return static_cast<int>(held().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QWidgetList views = held();
+        return index >= 0 && index < views.size()
+                   ? QAccessible::queryAccessibleInterface(views[index])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? static_cast<int>(held().indexOf(child->object())) : -1;
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text) const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    QAccessible::State state() const override { return {}; }
+    QWindow* window() const override { return window_->windowHandle(); }
+    QRect rect() const override {
+        QRect covered;
+        for (QWidget* view : held()) {
+            covered |= QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+        }
+        return covered;
+    }
+
+private:
+    QWidgetList held() const {
         QWidgetList views;
-        for (const std::size_t index : readingOrder(window_->scene().elements())) {
-            views.append(window_->view(index));
+        const auto elements = window_->scene().elements();
+        for (const std::size_t index : readingOrder(elements)) {
+            if (roleOf(elements[index]) == Role::Meter) {
+                views.append(window_->view(index));
+            }
+        }
+        if (QWidget* notice = noticeOf(*window_)) {
+            views.append(notice);
         }
         return views;
     }
@@ -48,18 +115,54 @@ private:
     FormWindow* window_;
 };
 
+// A view that stands in the window's status bar, where it has one.
+template <QAccessible::Role TheRole> class InStatusBar : public QAccessibleWidget {
+public:
+    explicit InStatusBar(QWidget* view) : QAccessibleWidget(view, TheRole) {}
+
+    QAccessibleInterface* parent() const override {
+        QAccessibleInterface* bar = statusBarIn(*widget()->window());
+        return bar ? bar : QAccessibleWidget::parent();
+    }
+};
+
 // The meter: a progress bar whose value is its reading, heard as a number and in words.
-class MeterAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+class MeterAccessible final : public InStatusBar<QAccessible::ProgressBar>,
+                              public QAccessibleValueInterface
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    ,
+                              public QAccessibleAttributesInterface
+#endif
+{
 public:
     MeterAccessible(QWidget* view, const FormWindow& window, const Element& meter)
-        : QAccessibleWidget(view, QAccessible::ProgressBar), window_(window), meter_(meter) {}
+        : InStatusBar(view), window_(window), meter_(meter) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface) {
             return static_cast<QAccessibleValueInterface*>(this);
         }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (type == QAccessible::AttributesInterface) {
+            return static_cast<QAccessibleAttributesInterface*>(this);
+        }
+#endif
         return QAccessibleWidget::interface_cast(type);
     }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // The value in words, as screen readers read it where a program gives it ("valuetext").
+    QList<QAccessible::Attribute> attributeKeys() const override {
+        return {QAccessible::Attribute::Custom};
+    }
+    QVariant attributeValue(QAccessible::Attribute key) const override {
+        if (key != QAccessible::Attribute::Custom) {
+            return {};
+        }
+        return QVariant::fromValue(
+            QHash<QString, QString>{{QStringLiteral("valuetext"), qText(reading().text)}});
+    }
+#endif
 
     QString text(QAccessible::Text t) const override {
         // Screen readers read a progress bar's value as a percentage: the words say what it is.
@@ -82,62 +185,116 @@ private:
     const Element& meter_;
 };
 
-// The dialog: an alert named by its title and described by its whole text, which Qt's own
-// interface leaves to its label (a screen reader that reads the description then reads it all).
-class DialogAccessible final : public QAccessibleWidget {
+// A text that the player reads but cannot change: a count, the dialog's prompt, offered with its
+// selection, its characters' places and its attributes as one run over the whole text. Qt 6.4's own
+// line edit offers an empty run at each offset, from which a screen reader that splits the text by
+// its runs (Orca, to switch languages) loses the last character, and a one-digit count altogether.
+// A `language` (a BCP 47 tag) is one of the run's attributes, so that the text is spoken with a
+// voice of that language.
+template <typename View>
+class ReadOnlyTextAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit DialogAccessible(QMessageBox* box)
-        : QAccessibleWidget(box, QAccessible::AlertMessage), box_(box) {}
-
-    QString text(QAccessible::Text t) const override {
-        switch (t) {
-        case QAccessible::Name:
-            return box_->windowTitle();
-        case QAccessible::Description:
-        case QAccessible::Value:
-            return box_->text();
-        default:
-            return QAccessibleWidget::text(t);
-        }
-    }
-
-private:
-    QMessageBox* box_;
-};
-
-#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
-// The dialog's prompt, marked with the language that the scene gives it, so that a screen
-// reader speaks the German prompt with a German voice on any desktop.
-class PromptAccessible final : public QAccessibleWidget, public QAccessibleAttributesInterface {
-public:
-    PromptAccessible(QLabel* prompt, const QLocale& language)
-        : QAccessibleWidget(prompt, QAccessible::StaticText), prompt_(prompt), language_(language) {
-    }
+    ReadOnlyTextAccessible(View* view, QAccessible::Role role, QString language = {})
+        : QAccessibleWidget(view, role), view_(view), language_(std::move(language)) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::AttributesInterface) {
-            return static_cast<QAccessibleAttributesInterface*>(this);
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
         }
         return QAccessibleWidget::interface_cast(type);
     }
 
-    QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? prompt_->text() : QAccessibleWidget::text(t);
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.selectableText = true;
+        return state;
     }
 
-    QList<QAccessible::Attribute> attributeKeys() const override {
-        return {QAccessible::Attribute::Locale};
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value ||
+            (t == QAccessible::Name && view_->accessibleName().isEmpty())) {
+            return view_->text();
+        }
+        return QAccessibleWidget::text(t);
     }
-    QVariant attributeValue(QAccessible::Attribute key) const override {
-        return key == QAccessible::Attribute::Locale ? QVariant(language_) : QVariant();
+
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index == 0 && view_->hasSelectedText()) {
+            *start = view_->selectionStart();
+            *end = *start + static_cast<int>(view_->selectedText().size());
+        }
+    }
+    int selectionCount() const override { return view_->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { view_->setSelection(0, 0); }
+    void setSelection(int, int start, int end) override { view_->setSelection(start, end - start); }
+
+    int cursorPosition() const override {
+        if constexpr (std::is_same_v<View, QLineEdit>) {
+            return view_->cursorPosition();
+        } else {
+            return 0;
+        }
+    }
+    void setCursorPosition(int position) override {
+        if constexpr (std::is_same_v<View, QLineEdit>) {
+            view_->setCursorPosition(position);
+        } else {
+            Q_UNUSED(position);
+        }
+    }
+
+    QString text(int start, int end) const override {
+        return view_->text().mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(view_->text().size()); }
+
+    // Where each character stands: along one line from where the text begins, as the counts and
+    // the prompt's lines are laid out, left-aligned.
+    QRect characterRect(int offset) const override {
+        const QString text = view_->text();
+        if (offset < 0 || offset >= text.size()) {
+            return {};
+        }
+        const QFontMetrics metrics = view_->fontMetrics();
+        const int lineStart = static_cast<int>(text.lastIndexOf(u'\n', offset - 1)) + 1;
+        const int line = static_cast<int>(text.left(offset).count(u'\n'));
+        const QRect area = view_->contentsRect();
+        const QPoint at(area.left() +
+                            metrics.horizontalAdvance(text.mid(lineStart, offset - lineStart)),
+                        area.top() + line * metrics.lineSpacing());
+        const QRect character(at,
+                              QSize(metrics.horizontalAdvance(text.at(offset)), metrics.height()));
+        return QRect(view_->mapToGlobal(character.topLeft()), character.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        for (int offset = 0; offset < characterCount(); ++offset) {
+            if (characterRect(offset).contains(point)) {
+                return offset;
+            }
+        }
+        return -1;
+    }
+    void scrollToSubstring(int, int) override {} // the whole text is always in view
+
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        if (offset < 0 || offset > *end) {
+            *start = *end = -1;
+            return {};
+        }
+        return language_.isEmpty() ? QString() : QStringLiteral("language:%1;").arg(language_);
     }
 
 private:
-    QLabel* prompt_;
-    QLocale language_;
+    View* view_;
+    QString language_;
 };
 
-// The prompt of a dialog over the game window, where the scene gives its language.
+// The prompt of a dialog over the game window, marked with the language that the scene gives it.
 QAccessibleInterface* accessiblePrompt(QObject* object) {
     auto* prompt = qobject_cast<QLabel*>(object);
     auto* box = prompt ? qobject_cast<QMessageBox*>(prompt->window()) : nullptr;
@@ -146,21 +303,42 @@ QAccessibleInterface* accessiblePrompt(QObject* object) {
         return nullptr;
     }
     const std::string_view language = window->scene().definition().promptLanguage;
-    return language.empty() ? nullptr : new PromptAccessible(prompt, QLocale(qText(language)));
+    return new ReadOnlyTextAccessible<QLabel>(prompt, QAccessible::StaticText, qText(language));
 }
-#endif
+
+// The status bar of a game window, or its notice.
+QAccessibleInterface* accessibleStatus(QObject* object) {
+    auto* window = object ? dynamic_cast<FormWindow*>(object->parent()) : nullptr;
+    if (!window) {
+        return nullptr;
+    }
+    if (object == statusBarOf(*window)) {
+        return new StatusBarAccessible(object, window);
+    }
+    if (object == noticeOf(*window)) {
+        return new InStatusBar<QAccessible::Notification>(noticeOf(*window));
+    }
+    return nullptr;
+}
 
 QAccessibleInterface* accessibleView(const QString&, QObject* object) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
     if (QAccessibleInterface* prompt = accessiblePrompt(object)) {
         return prompt;
     }
-#endif
+    if (QAccessibleInterface* status = accessibleStatus(object)) {
+        return status;
+    }
     if (auto* window = dynamic_cast<FormWindow*>(object)) {
         return new WindowAccessible(window);
     }
+    // Known by its kind, as Qt asks already while the window sets it up (making it read-only).
+    if (auto* counter = dynamic_cast<CounterView*>(object)) {
+        return new ReadOnlyTextAccessible<QLineEdit>(counter, QAccessible::EditableText);
+    }
+    // The dialog: an alert, named by its title. Its prompt, a label, is its text: described by
+    // it as well, it would be read twice.
     if (auto* box = qobject_cast<QMessageBox*>(object)) {
-        return new DialogAccessible(box);
+        return new QAccessibleWidget(box, QAccessible::AlertMessage);
     }
     auto* view = qobject_cast<QWidget*>(object);
     const auto* window = view ? dynamic_cast<const FormWindow*>(view->parentWidget()) : nullptr;
@@ -173,7 +351,7 @@ QAccessibleInterface* accessibleView(const QString&, QObject* object) {
         return new MeterAccessible(view, *window, *element);
     case Role::Picture:
         return new QAccessibleWidget(view, QAccessible::Graphic);
-    case Role::Hidden:
+    case Role::NotOffered:
         // Drawn but not offered: the window leaves it out of its children.
         return new QAccessibleWidget(view, QAccessible::NoRole);
     default:

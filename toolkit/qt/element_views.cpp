@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmapCache>
@@ -101,6 +102,16 @@ bool PushButtonView::event(QEvent* event) {
         setAttribute(Qt::WA_Hover, false); // the style turns hover on as it polishes
     }
     return handled;
+}
+
+CounterView::CounterView(const QString& count, QWidget* parent) : QLineEdit(count, parent) {
+    setReadOnly(true);
+    setCursor(Qt::ArrowCursor);
+}
+
+void CounterView::focusInEvent(QFocusEvent* event) {
+    QFocusEvent unselected(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&unselected);
 }
 
 } // namespace zappling

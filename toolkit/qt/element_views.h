@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
@@ -32,6 +33,17 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+};
+
+// A count that the player reads, selects and copies but cannot change. Reached by the keyboard it
+// takes the focus as it is, unselected: a line edit would select its whole text on a tab focus, a
+// selection that the player never made and that a screen reader reads out as one ("2 selected").
+class CounterView final : public QLineEdit {
+public:
+    CounterView(const QString& count, QWidget* parent);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 // A picture of the resources, decoded once and shared by everything that shows it. For a device

@@ -88,10 +88,7 @@ void FormWindow::makeLabel(std::size_t index, const Element& e) {
 }
 
 void FormWindow::makeTextBox(std::size_t index, const Element& e) {
-    auto* box = new QLineEdit(qText(e.text), this);
-    box->setReadOnly(true);
-    box->setCursor(Qt::ArrowCursor);
-    adopt(index, e, box, pixelRect(e));
+    adopt(index, e, new CounterView(qText(e.text), this), pixelRect(e));
 }
 
 void FormWindow::makeButton(std::size_t index, const Element& e) {
@@ -111,20 +108,18 @@ void FormWindow::adopt(std::size_t index, const Element& e, QWidget* view, const
     view->setVisible(e.visible);
 }
 
+// The labels have a tab position too, but take no focus: the keyboard passes them by.
 void FormWindow::chainTabOrder() {
-    const auto elements = dispatcher_.scene().elements();
-    std::vector<std::size_t> order;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (views_[i] && elements[i].definition->tabIndex >= 0 &&
-            views_[i]->focusPolicy() != Qt::NoFocus) {
-            order.push_back(i);
+    QWidget* previous = nullptr;
+    for (const std::size_t i : tabOrder(dispatcher_.scene().elements())) {
+        QWidget* next = views_[i];
+        if (!next || next->focusPolicy() == Qt::NoFocus) {
+            continue;
         }
-    }
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return elements[a].definition->tabIndex < elements[b].definition->tabIndex;
-    });
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        setTabOrder(views_[order[i - 1]], views_[order[i]]);
+        if (previous) {
+            setTabOrder(previous, next);
+        }
+        previous = next;
     }
 }
 

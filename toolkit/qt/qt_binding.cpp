@@ -10,7 +10,6 @@
 #include <QWindow>
 
 #include "toolkit/pixels.h"
-#include "toolkit/qt/accessible_views.h"
 #include "toolkit/qt/text.h"
 
 namespace zappling {
@@ -42,7 +41,7 @@ bool isInput(QEvent::Type type) {
 
 QtBinding::QtBinding(const SceneDefinition& definition, std::span<const Route> routes)
     : clock_(startedClock()), dispatcher_(definition, routes, *this, random_, 0),
-      window_((installAccessibleViews(), dispatcher_)) {
+      window_(dispatcher_) {
     ticks_.setSingleShot(true);
     ticks_.setTimerType(Qt::PreciseTimer);
     connect(&ticks_, &QTimer::timeout, this, &QtBinding::deliverDueTicks);
@@ -61,32 +60,34 @@ void QtBinding::meterChanged(const Element& meter, const MeterReading& reading) 
     QAccessible::updateAccessibility(&event);
 }
 
-void QtBinding::announce(std::string_view words) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent event(&window_, qText(words)); // polite: after what is said
-    QAccessible::updateAccessibility(&event);
-#else
-    // Qt before 6.8 has no way to speak without moving the focus: the player hears the counts and
-    // the meter where the focus is, and the meter's changes as a screen reader follows progress
-    // bars.
-    Q_UNUSED(words);
-#endif
+void QtBinding::announce(std::string_view words) { statusBar_.announce(qText(words)); }
+
+// One dialog for every round, made when first needed. Answered, it is only hidden: a screen
+// reader hears of its window closing after the fact, and a dialog already gone from memory by
+// then leaves it asking after objects that are no more.
+QMessageBox& QtBinding::dialog() {
+    if (!dialog_) {
+        dialog_ = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString(), QString(),
+                                                QMessageBox::Yes | QMessageBox::No, &window_);
+        dialog_->setTextFormat(Qt::PlainText);
+        // Escape and the dialog's close button play on: only an explicit No ends the game.
+        dialog_->setEscapeButton(QMessageBox::Yes);
+        // Modal by hand: Qt's own modality would also hold back the window's close button, and
+        // closing the window must end the game at any time.
+        dialog_->setWindowModality(Qt::NonModal);
+    }
+    return *dialog_;
 }
 
 Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view title) {
-    QMessageBox box(QMessageBox::NoIcon, qText(title), qText(dialogText(prompt)),
-                    QMessageBox::Yes | QMessageBox::No, &window_);
-    box.setTextFormat(Qt::PlainText);
+    QMessageBox& box = dialog();
+    box.setWindowTitle(qText(title));
+    box.setText(qText(dialogText(prompt)));
     box.setDefaultButton(QMessageBox::Yes);
-    // Escape and the dialog's close button play on: only an explicit No ends the game.
-    box.setEscapeButton(QMessageBox::Yes);
-
-    // Modal by hand: Qt's own modality would also hold back the window's close button, and
-    // closing the window must end the game at any time.
-    box.setWindowModality(Qt::NonModal);
     QEventLoop answered;
     connect(&box, &QMessageBox::finished, &answered, &QEventLoop::quit);
     openDialog_ = &box;
+    statusBar_.hold(true); // the dialog is heard whole, not under what play says meanwhile
     qApp->installEventFilter(this);
     box.show();
     // Without a window manager nobody else gives the dialog the keyboard, and the window
@@ -94,6 +95,7 @@ Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view 
     box.activateWindow();
     answered.exec(QEventLoop::DialogExec);
     qApp->removeEventFilter(this);
+    statusBar_.hold(false);
     openDialog_ = nullptr;
     // Nor does anybody give the keyboard back: it goes back to the window, where the focus is
     // as it was.

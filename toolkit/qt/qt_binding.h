@@ -1,15 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QObject>
 #include <QTimer>
 
 #include "toolkit/binding.h"
 #include "toolkit/dispatcher.h"
 #include "toolkit/qt/form_window.h"
+#include "toolkit/qt/status_bar.h"
 #include "toolkit/random.h"
 
 namespace zappling {
@@ -37,6 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QMessageBox& dialog();
     void deliverDueTicks();
     void armFor(std::optional<Milliseconds> due); // the next tick, if any timer runs
 
@@ -44,8 +48,10 @@ private:
     QElapsedTimer clock_; // started when the scene is built: the timers' zero
     Dispatcher dispatcher_;
     FormWindow window_;
+    StatusBar statusBar_{window_};
     QTimer ticks_;
-    QWidget* openDialog_ = nullptr; // the dialog the player must answer, while it waits
+    std::unique_ptr<QMessageBox> dialog_; // after the window: goes first
+    QWidget* openDialog_ = nullptr;       // the dialog the player must answer, while it waits
 };
 
 } // namespace zappling

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "toolkit/qt/accessible_views.h"
 #include "toolkit/qt/plain_dialog_style.h"
 #include "toolkit/qt/qt_binding.h"
 
@@ -9,6 +10,7 @@ namespace zappling {
 
 void Start(const SceneDefinition& scene, std::span<const Route> routes) {
     QApplication::setStyle(new PlainDialogStyle); // before any widget, so none is polished twice
+    installAccessibleViews();
     QtBinding game(scene, routes);
     game.show();
     QApplication::exec();
