@@ -1,25 +1,20 @@
-// Writes the game's start scene as HTML: the window with its title and the field with every
-// element as the scene definition starts it. The page shows it from its first frame, before the
-// game's code has loaded; the web binding then takes these same nodes over (page.js), so no node
-// is made twice and the page cannot show another scene than the game plays.
-//
-// Run at build time (under Node.js); the HTML goes to standard output.
+#include "toolkit/web/start_scene.h"
+
 #include <cstdio>
-#include <iostream>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "scene/zappling_scene.h"
 #include "toolkit/accessibility.h"
 #include "toolkit/pixels.h"
 #include "toolkit/scene.h"
 #include "toolkit/views.h"
 
-namespace {
+namespace zappling {
 
-using namespace zappling;
+namespace {
 
 std::string escaped(std::string_view text) {
     std::string out;
@@ -82,11 +77,15 @@ std::string meter(std::span<const Element> elements, const Element& shape) {
            attribute("aria-valuetext", reading.text);
 }
 
+// The id of an element's node: its name in the scene behind a prefix that none of the page's own
+// ids has (window, field, status, dialog, ...), which no name of the scene can then take.
+std::string nodeId(std::string_view name) { return "scene-" + std::string(name); }
+
 // A text field is named by its label's node, which carries the label's name as its id: a click
 // on the caption neither takes the focus nor fires anything, as a label for the field would.
 std::string labelledBy(const Element& textBox) {
     const std::string_view label = textBox.definition->accessibility.labelledBy;
-    return label.empty() ? "" : attribute("aria-labelledby", label);
+    return label.empty() ? "" : attribute("aria-labelledby", nodeId(label));
 }
 
 // Each element as a node of the field, kept by its index until the whole scene is written.
@@ -114,8 +113,8 @@ public:
     // A label's caption runs on beyond its box, as the page's style has it (min-width:
     // max-content).
     void makeLabel(std::size_t index, const Element& label) override {
-        keep(index, R"(<div class="label")" + attribute("id", label.name()) + common(index) + ">" +
-                        escaped(label.text) + "</div>");
+        keep(index, R"(<div class="label")" + attribute("id", nodeId(label.name())) +
+                        common(index) + ">" + escaped(label.text) + "</div>");
     }
     void makeTextBox(std::size_t index, const Element& textBox) override {
         keep(index, "<input readonly" + attribute("value", textBox.text) + common(index) +
@@ -155,10 +154,12 @@ private:
     std::vector<std::string> nodes_; // by index; empty once written, or where there is no view
 };
 
+} // namespace
+
 // The window: its frame and title bar, which the page draws itself, around the field. It is the
 // page's main landmark, named by its title bar, the page's heading. Its outer size goes along for
 // start.js, which fits the window to the screen before any layout.
-void writeWindow(const SceneDefinition& scene, std::ostream& out) {
+void writeStartScene(const SceneDefinition& scene, std::ostream& out) {
     const std::vector<Element> elements = elementsAtStart(scene);
     const Element& window = elements.front();
     const int width = toPixels(window.width);
@@ -187,6 +188,4 @@ void writeWindow(const SceneDefinition& scene, std::ostream& out) {
         << "</main>\n";
 }
 
-} // namespace
-
-int main() { writeWindow(zapplingScene(), std::cout); }
+} // namespace zappling
