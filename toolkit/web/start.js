@@ -120,6 +120,9 @@
       Number(picture.dataset.element) < Number(first.dataset.element) ? picture : first).dataset;
   const startPicture = (picture) => picture.dataset.singleSize === firstPicture.singleSize;
 
+  // A picture is drawn once its file has come (start_scene.cpp).
+  field.addEventListener('load', (event) => event.target.classList.add('loaded'), true);
+
   // The browser reports its first contentful paint once the frame has been presented; a frame
   // only drawn would still be on its way to the screen, competing for the processor with the
   // download and the compiling. A hidden page draws nothing: it loads at once.

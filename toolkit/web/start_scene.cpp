@@ -96,7 +96,11 @@ public:
 
     void makePicture(std::size_t index, const Element& image) override {
         // Both of its sizes: start.js shows the one that the window's scale and the screen's
-        // pixel density call for. A hidden picture is no node to a screen reader either.
+        // pixel density call for. A hidden picture is no node to a screen reader either. Its
+        // name is for a screen reader, which finds it drawn or not: until its file has come
+        // (the marker's comes only once the game plays) a browser would draw the name in its
+        // box, or its sign for a missing picture, so the page draws it only once it has loaded
+        // (start.js, page.html).
         const std::string path = pagePath(image.definition->picture);
         keep(index, "<img" + common(index) + attribute("data-single-size", path) +
                         attribute("data-double-size", doubleSizePicture(path)) +
