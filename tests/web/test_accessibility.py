@@ -12,26 +12,40 @@ import os
 import re
 import struct
 import sys
+import time
 import unittest
 import zlib
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 
 from browser import CENTRE, ENGLISH, STARTUP, chromium, served, wait_for
-from test_page import EMPTY_FIELD_POINT, PATIENCE, PLAYING, VIEW, WATCH_FROM_THE_START, \
-    shoot_ten_birds
+from test_page import BIRD_POINT, EMPTY_FIELD_POINT, PATIENCE, PLAYING, VIEW, \
+    WATCH_FROM_THE_START, shoot_ten_birds
 
 SITE = None
 SCREENSHOTS = os.environ.get('ZAPPLING_SCREENSHOTS')
 
-# Everything the page says through its status node, in order.
+# What a screen reader gets from the page's status line, in order: its text as each task leaves it
+# (the accessibility tree is brought up to date between tasks), where that text has changed (a
+# live region set again to the text it holds says nothing), each with the player's input that the
+# task answered ('pointerdown', 'click'), or null where the game's own clock said it.
 WATCH_WHAT_IS_SAID = """
 window.said = [];
+let answering = null;
+for (const input of ['pointerdown', 'click']) {
+  addEventListener(input, () => { answering = input; }, true);
+  addEventListener(input, () => { answering = null; });
+}
 new MutationObserver((changes, observer) => {
   const status = document.getElementById('status');
   if (!status) return;
   observer.disconnect();
-  new MutationObserver(() => said.push(status.textContent)).observe(status, {childList: true});
+  let last = status.textContent;
+  new MutationObserver(() => {
+    if (status.textContent === last) return;
+    last = status.textContent;
+    said.push([last, answering]);
+  }).observe(status, {childList: true, characterData: true, subtree: true});
 }).observe(document, {childList: true, subtree: true});
 """
 
@@ -154,6 +168,21 @@ const r = focused.getBoundingClientRect();
 return [(label ?? focused).textContent, ...[r.left, r.top, r.right, r.bottom].map(Math.round)];
 """
 
+# The points of the viewport, in whole CSS pixels, where the marker lies in front of everything,
+# or null while it is hidden.
+MARKER_POINTS = """
+const marker = [...document.querySelectorAll('#field img')]
+    .find((picture) => picture.dataset.singleSize.includes('marker'));
+if (marker.hidden) return null;
+const r = marker.getBoundingClientRect();
+const points = [];
+for (let y = Math.ceil(r.top); y < Math.floor(r.bottom); y++)
+  for (let x = Math.ceil(r.left); x < Math.floor(r.right); x++)
+    if (document.elementFromPoint(x + 0.5, y + 0.5) === marker) points.push([x, y]);
+return points;
+"""
+HELD = 3600  # seconds: a file held back for longer than any test takes
+
 # The controls, in the order in which the keyboard reaches them from the start of the page.
 KEYBOARD_ORDER = ['Killed:', 'Missed:', 'Load Gun']
 FOCUS_RING = 2  # CSS px outside a control where its focus shows
@@ -161,10 +190,11 @@ FOCUS_RING = 2  # CSS px outside a control where its focus shows
 
 class AccessibilityTest(unittest.TestCase):
     @contextlib.contextmanager
-    def session(self, languages=ENGLISH):
-        """The site served and playing in a fresh Chromium that speaks those languages; on
-        leaving, the page must have reported no error and logged nothing to its console."""
-        with served(SITE, WATCH_FROM_THE_START + WATCH_WHAT_IS_SAID) as url, \
+    def session(self, languages=ENGLISH, slow=None):
+        """The site served (holding back the files in `slow` that many seconds) and playing in a
+        fresh Chromium that speaks those languages; on leaving, the page must have reported no
+        error and logged nothing to its console."""
+        with served(SITE, WATCH_FROM_THE_START + WATCH_WHAT_IS_SAID, slow) as url, \
                 chromium(languages=languages) as page:
             self.page = page
             page.get(url)
@@ -188,17 +218,31 @@ class AccessibilityTest(unittest.TestCase):
                 self.assertEqual(last['read'], as_read(last['shown']))
                 self.fail('no bird came up')
 
-    def test_the_bar_reads_its_shots_and_a_reload_is_said_without_moving_the_focus(self):
+    def heard(self, since, answering_the_player=True):
+        """What the status line has said since that many sayings: in answer to the player's
+        input, or on the game's own clock."""
+        return [words for words, answering in self.page.run('return said.slice(arguments[0])', since)
+                if bool(answering) == answering_the_player]
+
+    def wait_until_no_bird_is_up(self):
+        """Once no bird is up, none can get away for a second: nothing is due with a press."""
+        self.assertTrue(wait_for(lambda: not self.page.run(VIEW)['pictures'], PATIENCE),
+                        'birds up all the time')
+
+    def test_the_bar_reads_its_shots_and_each_reload_is_said_without_moving_the_focus(self):
         # What the player does, then the shots left as a screen reader reads the bar, and what
         # it is told at once.
-        steps = (('Load Gun', 20, '20 shots left', 'Ammunition: 20 shots left'),
-                 ('a shot', 19, '19 shots left', None))  # a shot on its own says nothing
+        steps = (('Load Gun', 20, '20 shots left', ['Ammunition: 20 shots left']),
+                 ('a shot', 19, '19 shots left', []),  # a shot on its own says nothing
+                 # The same words again, heard again.
+                 ('Load Gun again', 20, '20 shots left', ['Ammunition: 20 shots left']))
         with self.session() as page:
             for action, shots, words, said in steps:
                 with self.subTest(action):
+                    self.wait_until_no_bird_is_up()
                     before = page.run('return said.length')
                     page.run("document.querySelector('#field button').focus()")
-                    page.press(*page.run(CENTRE, '#field button') if action == 'Load Gun'
+                    page.press(*page.run(CENTRE, '#field button') if action.startswith('Load Gun')
                                else page.run(EMPTY_FIELD_POINT))
                     self.assertTrue(wait_for(lambda: value(node_of(page, 'progressbar')) == shots,
                                              PATIENCE), node_of(page, 'progressbar'))
@@ -206,9 +250,48 @@ class AccessibilityTest(unittest.TestCase):
                     # they are read from the node that holds them.
                     self.assertEqual(page.run("return document.querySelector('[role=progressbar]')"
                                               ".getAttribute('aria-valuetext')"), words)
-                    if said:
-                        self.assertIn(said, page.run('return said.slice(arguments[0])', before))
+                    self.assertEqual([words.strip() for words in self.heard(before)], said)
                     self.assertEqual(page.run(FOCUSED)[0], 'Load Gun')
+
+    def test_a_miss_a_kill_and_an_empty_gun_are_heard_when_they_happen(self):
+        with self.session() as page:
+            # The first bird, left alone, gets away.
+            self.assertTrue(wait_for(lambda: any(re.search(r'\bMissed: [1-9]', words)
+                                                 for words in self.heard(0, False)), PATIENCE),
+                            'no miss was heard')
+            # The shots left when a bird is shot, and what must be heard in answer besides the
+            # kill: when the last shot kills, the empty gun too.
+            for case, shots, besides in (('a kill', 10, []),
+                                         ('the last shot, a kill', 1, ['Ammunition: empty'])):
+                with self.subTest(case):
+                    heard, kills = self.shoot_a_bird_with(shots)
+                    for words in [*besides, f'Killed: {kills}']:
+                        self.assertIn(words, heard)
+
+    def shots_left(self):
+        return self.page.run("return Number(document.querySelector('[role=progressbar]')"
+                             ".getAttribute('aria-valuenow'))")
+
+    def shoot_a_bird_with(self, shots):
+        """Fires at the field until that many shots are left, then at a bird, until one is shot
+        (a bird can get away before the press comes, and the gun is then loaded again): what was
+        heard in answer to the press that shot it, as one text, and the kill count it made."""
+        page = self.page
+        deadline = time.monotonic() + PATIENCE
+        while time.monotonic() < deadline:
+            kills, left = page.run(VIEW)['kills'], self.shots_left()
+            if left < shots:
+                page.press(*page.run(CENTRE, '#field button'))
+                continue
+            point = page.run(EMPTY_FIELD_POINT if left > shots else BIRD_POINT)
+            if not point:
+                time.sleep(0.02)
+                continue
+            before = page.run('return said.length')
+            page.press(*point)
+            if left == shots and page.run(VIEW)['kills'] != kills:
+                return ' '.join(self.heard(before)), page.run(VIEW)['kills']
+        self.fail('no bird was shot')
 
     def test_under_forced_colours_the_bar_and_the_focus_stay_visible(self):
         with self.session() as page:
@@ -254,24 +337,55 @@ class AccessibilityTest(unittest.TestCase):
         return png_pixels(png)
 
     def test_the_dialog_is_an_alert_named_by_its_title_that_answers_in_the_browsers_language(self):
-        with self.session('de-DE,de') as page:
-            self.assertTrue(shoot_ten_birds(page), 'ten kills never brought up the dialog')
-            dialog = node_of(page, 'alertdialog')
-            self.assertEqual(dialog['name']['value'], 'Congratulations')
-            self.assertRegex(dialog['description']['value'],
-                             r'^Herzlichen Glückwunsch, Sie haben es geschafft.\s+'
-                             r'Ihre Highscore beträgt 10-\d+ = -?\d+\s+'
-                             r'Wollen Sie noch ein Spiel[?]$')
-            # Modal: the rest of the page is not offered while it waits.
-            self.assertEqual(read_aloud(page), [('alertdialog', 'Congratulations', None),
-                                                ('StaticText', 'Congratulations', None),
-                                                ('button', 'Ja', None),
-                                                ('button', 'Nein', None)])
-            self.assertEqual(page.run(FOCUSED)[0], 'Ja')
-            # Each in its own language, for a screen reader to say it so.
-            self.assertEqual(page.run(
-                "return ['#dialog-text', '#dialog-yes', '#dialog-no'].map("
-                "(s) => document.querySelector(s).closest('[lang]').lang)"), ['de'] * 3)
+        # The browser's languages, and its answers and their language; the prompt is German in
+        # either.
+        for languages, yes, no, language in (('de-DE,de', 'Ja', 'Nein', 'de'),
+                                             (ENGLISH, 'Yes', 'No', 'en')):
+            with self.subTest(languages), self.session(languages) as page:
+                self.assertTrue(shoot_ten_birds(page), 'ten kills never brought up the dialog')
+                dialog = node_of(page, 'alertdialog')
+                self.assertEqual(dialog['name']['value'], 'Congratulations')
+                self.assertRegex(dialog['description']['value'],
+                                 r'^Herzlichen Glückwunsch, Sie haben es geschafft.\s+'
+                                 r'Ihre Highscore beträgt 10-\d+ = -?\d+\s+'
+                                 r'Wollen Sie noch ein Spiel[?]$')
+                # Modal: the rest of the page is not offered while it waits.
+                self.assertEqual(read_aloud(page), [('alertdialog', 'Congratulations', None),
+                                                    ('StaticText', 'Congratulations', None),
+                                                    ('button', yes, None),
+                                                    ('button', no, None)])
+                self.assertEqual(page.run(FOCUSED)[0], yes)
+                # Each in its own language, for a screen reader to say it so.
+                self.assertEqual(page.run(
+                    "return ['#dialog-text', '#dialog-yes', '#dialog-no'].map("
+                    "(s) => document.querySelector(s).closest('[lang]').lang)"),
+                    ['de', language, language])
+
+    def test_a_picture_whose_file_has_not_come_draws_nothing_and_keeps_its_name(self):
+        # The birds' picture held back, as a slow network would: the marker's is asked for only
+        # once that has come (start.js), so a bird shot meanwhile leaves a marker without one.
+        with self.session(slow={'pictures/bird.webp': HELD}) as page:
+            background = self.colour('backgroundColor', '#field')
+
+            def shoot_and_see_the_marker():
+                point = page.run(BIRD_POINT)
+                if point:
+                    page.press(*point)
+                return self.marker_as_shown()
+
+            shown = wait_for(shoot_and_see_the_marker, PATIENCE)
+            self.assertTrue(shown, 'no bird was shot')
+            points, pixels = shown
+            self.assertEqual({pixels[y][x] for x, y in points}, {background},
+                             'something is drawn in the marker\'s box')
+            self.assertIn(('image', 'Shot bird', None), read_aloud(page))
+
+    def marker_as_shown(self):
+        """The points of the viewport where the marker lies in front and the viewport's pixels
+        with it shown, or None while it is not."""
+        points = self.page.run(MARKER_POINTS)
+        pixels = points and self.capture('marker-without-its-file')
+        return points and self.page.run(MARKER_POINTS) == points and (points, pixels)
 
 
 if __name__ == '__main__':
