@@ -66,9 +66,10 @@ def as_read(view):
     return [
         ('main', 'Zappling', None),  # the window, named by its title bar
         ('heading', 'Zappling', None),  # its title bar
-        ('StaticText', 'Killed:', None),  # the labels' captions
+        # Each caption, then the counter that it names, read with its count.
+        ('StaticText', 'Killed:', None),
+        ('textbox', 'Killed:', view['kills']),
         ('StaticText', 'Missed:', None),
-        ('textbox', 'Killed:', view['kills']),  # each counter named by its label, with its count
         ('textbox', 'Missed:', view['misses']),
         ('button', 'Load Gun', None),
         ('progressbar', 'Ammunition', 10),  # the shots left
