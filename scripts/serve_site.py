@@ -9,12 +9,16 @@
 - Caching fit for files whose names do not change from build to build: the browser may keep
   each one but asks first (no-cache), and an ETag of the file's size and time answers "not
   modified" with no body. The service worker keeps the site for offline play in any case.
+- Every request gets an answer: a part of a header that cannot be read is ignored, a path
+  never leads out of the site, HEAD has the headers of GET, and a request for a range gets the
+  whole file (Accept-Ranges: none), as the files are small.
 
 Usage: serve_site.py <site folder> [port]   (8000 by default; on 127.0.0.1)
 """
 import email.utils
 import http.server
 import os
+import re
 import sys
 
 TYPES = {
@@ -28,16 +32,20 @@ TYPES = {
 SPECIAL_TYPES = {'manifest.json': 'application/manifest+json'}
 # The compressed copies the build makes, in the order they are preferred.
 ENCODINGS = (('br', '.br'), ('gzip', '.gz'))
+# A coding's weight as HTTP writes it: "q=" and 0 to 1 with at most three decimals.
+WEIGHT = re.compile(r'q=(0(\.[0-9]{0,3})?|1(\.0{0,3})?)', re.IGNORECASE)
 
 
 def accepted(header):
-    """The content codings an Accept-Encoding header accepts (those not given q=0)."""
+    """The content codings an Accept-Encoding header accepts: those given no weight or one above
+    0. A coding whose weight cannot be read is left out, as though the browser had not named it."""
     codings = set()
     for part in header.split(','):
-        coding, _, parameters = part.strip().partition(';')
-        quality = parameters.strip().removeprefix('q=')
-        if coding and not (parameters and float(quality or 1) == 0):
-            codings.add(coding.strip().lower())
+        coding, separator, parameters = part.partition(';')
+        coding = coding.strip().lower()
+        weight = WEIGHT.fullmatch(parameters.strip()) if separator else None
+        if coding and (not separator or weight and float(weight[1]) > 0):
+            codings.add(coding)
     return codings
 
 
@@ -64,6 +72,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         if encoding:
             self.send_header('Content-Encoding', encoding)
         self.send_header('Content-Length', str(status.st_size))
+        self.send_header('Accept-Ranges', 'none')
         self.send_validators(tag, status)
         self.end_headers()
         return body

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """scripts/serve_site.py serves the built site as a good static host does: the compressed copy
-the browser accepts, with its coding named; the right types; and no body for a file the browser
-holds already. Against the site as the build leaves it, compressed copies and all.
+the browser accepts, with its coding named; the right types; no body for a file the browser
+holds already; and an answer to every request, however odd. Against the site as the build leaves
+it, compressed copies and all.
 
 Usage: test_serving.py <site folder>
 """
 import gzip
 import http.client
 import os
+import subprocess
 import sys
 import threading
 import unittest
@@ -18,22 +20,46 @@ import serve_site  # noqa: E402
 SITE = sys.argv.pop(1)
 
 
+def unbrotli(body):
+    return subprocess.run(['brotli', '--decompress', '--stdout'], input=body, check=True,
+                          capture_output=True).stdout
+
+
+class QuietHandler(serve_site.SiteHandler):
+    def log_message(self, *args):
+        pass
+
+
+class RecordingServer(serve_site.http.server.ThreadingHTTPServer):
+    """Keeps what went wrong inside a handler, which a browser meets as a dropped connection,
+    rather than printing it."""
+    failures = []
+
+    def handle_error(self, request, client_address):
+        self.failures.append(sys.exc_info()[1])
+
+
 class ServingTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        handler = lambda *args: serve_site.SiteHandler(*args, directory=SITE)  # noqa: E731
-        cls.server = serve_site.http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
-        cls.server.log_message = lambda *args: None
+        handler = lambda *args: QuietHandler(*args, directory=SITE)  # noqa: E731
+        cls.server = RecordingServer(('127.0.0.1', 0), handler)
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+
+    def setUp(self):
+        self.server.failures.clear()
+
+    def tearDown(self):
+        self.assertEqual(self.server.failures, [], 'a handler failed')
 
     @classmethod
     def tearDownClass(cls):
         cls.server.shutdown()
         cls.server.server_close()
 
-    def get(self, path, **headers):
+    def get(self, path, method='GET', **headers):
         connection = http.client.HTTPConnection('127.0.0.1', self.server.server_address[1])
-        connection.request('GET', path, headers=headers)
+        connection.request(method, path, headers=headers)
         answer = connection.getresponse()
         body = answer.read()
         connection.close()
@@ -44,7 +70,7 @@ class ServingTest(unittest.TestCase):
             return file.read()
 
     def test_each_file_goes_in_the_coding_the_browser_accepts(self):
-        decoders = {'br': None, 'gzip': gzip.decompress, None: lambda body: body}
+        decoders = {'br': unbrotli, 'gzip': gzip.decompress, None: lambda body: body}
         for path, accepts, coding in [
             ('/index.wasm', 'gzip, deflate, br', 'br'),
             ('/index.wasm', 'gzip', 'gzip'),
@@ -59,10 +85,8 @@ class ServingTest(unittest.TestCase):
                 self.assertEqual(answer.getheader('Content-Encoding'), coding)
                 self.assertEqual(answer.getheader('Vary'), 'Accept-Encoding')
                 self.assertEqual(int(answer.getheader('Content-Length')), len(body))
-                if decoders[coding]:
-                    self.assertEqual(decoders[coding](body), self.original(path))
-                else:  # brotli: Python's standard library cannot decode it; smaller is enough
-                    self.assertLess(len(body), len(self.original(path)) // 2)
+                self.assertEqual(decoders[coding](body), self.original(path),
+                                 'the copy sent is not the file')
 
     def test_types_are_the_ones_browsers_insist_on(self):
         for path, kind in [('/index.wasm', 'application/wasm'),
@@ -84,6 +108,43 @@ class ServingTest(unittest.TestCase):
 
     def test_a_file_that_is_not_there_is_not_found(self):
         self.assertEqual(self.get('/favicon.ico')[0].status, 404)
+
+    def test_a_weight_that_cannot_be_read_leaves_its_coding_out(self):
+        for accepts, coding in [('br;q=abc', None), ('br;q=abc, gzip', 'gzip'),
+                                ('br;q=, gzip;q=0.5', 'gzip'), ('br;q=nan, gzip;q=inf', None),
+                                ('br;q=1.5, gzip;q=-1', None), ('br;level=1, gzip', 'gzip'),
+                                (';q=1, ,gzip;;', None), ('BR;Q=0.001', 'br'),
+                                ('br ; q=0.000, gzip ; q=1.000', 'gzip')]:
+            with self.subTest(accepts=accepts):
+                answer, body = self.get('/index.wasm', **{'Accept-Encoding': accepts})
+                self.assertEqual((answer.status, answer.getheader('Content-Encoding')),
+                                 (200, coding))
+
+    def test_every_odd_request_is_answered(self):
+        index = self.original('/')
+        for method, path, headers, status, body in [
+            # Whatever climbs up stays inside the site: nothing outside it is found.
+            ('GET', '/../../../etc/passwd', {}, 404, None),
+            ('GET', '/%2e%2e/%2e%2e/etc/hostname', {}, 404, None),
+            ('GET', '/pictures/../index.html', {}, 200, index),
+            ('GET', '/index.html%00.png', {}, 404, None),
+            ('GET', '/%ff%fe', {}, 404, None),
+            # HEAD: the headers of GET, no body.
+            ('HEAD', '/', {}, 200, b''),
+            # A range is not served: the whole file comes, as it may.
+            ('GET', '/', {'Range': 'bytes=0-9'}, 200, index),
+            ('GET', '/', {'Range': 'bytes=oops'}, 200, index),
+            ('GET', '/', {'If-None-Match': '"', 'If-Modified-Since': 'yesterday'}, 200, index),
+            ('POST', '/', {}, 501, None),
+        ]:
+            with self.subTest(method=method, path=path, headers=headers):
+                answer, sent = self.get(path, method, **headers)
+                self.assertEqual(answer.status, status)
+                if body is not None:
+                    self.assertEqual(sent, body)
+                if status == 200:
+                    self.assertEqual(int(answer.getheader('Content-Length')), len(index))
+                    self.assertEqual(answer.getheader('Accept-Ranges'), 'none')
 
 
 if __name__ == '__main__':
