@@ -258,6 +258,9 @@ private slots:
             QTest::mouseRelease(window, Qt::LeftButton, {}, middleOf(B_Reload));
             // As the window system delivers a click: to the window, which gives the focus to
             // the widget under the pointer before that widget sees the press.
+            // Qt delivers the second press of a double click as an event type of its own.
+            QTest::mouseDClick(window, Qt::LeftButton, {}, middleOf(B_Reload));
+            QVERIFY2(!loadGun->isDown(), "Load Gun looks pressed behind the dialog");
             QTest::mouseMove(window, middleOf(E_Missed));
             QTest::mouseClick(window, Qt::LeftButton, {}, middleOf(E_Missed));
             QTest::keyClick(window, Qt::Key_Tab);
@@ -265,7 +268,8 @@ private slots:
             box.button(QMessageBox::Yes)->click();
         });
         QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(220, 220)); // the tenth kill
-        QCOMPARE(ammunition(), 905.f); // Load Gun's click behind the dialog did not reload
+        QVERIFY2(!loadGun->isDown(), "Load Gun stayed pressed once the dialog closed");
+        QCOMPARE(ammunition(), 905.f); // Load Gun's clicks behind the dialog did not reload
         QTRY_COMPARE(QApplication::focusWidget(), loadGun);
         QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(400, 100));
         QCOMPARE(ammunition(), 805.f);
