@@ -96,6 +96,57 @@ return null;
 
 PLAYING = 'return !!window.zappling?.playing'  # whether the game has taken the page over
 
+# As a busy phone runs it: a bird comes up, the page is kept busy until that bird's second is
+# over, and a press on the bird comes before the tick that ends the second can. The kills and
+# misses that the press added.
+PRESS_ON_A_BIRD_AFTER_ITS_SECOND = """
+const field = document.getElementById('field');
+const isBird = (node) => /bird(@2x)?[.]webp$/.test(node.getAttribute('src') || '');
+const counts = () => [...field.querySelectorAll('input')]
+    .sort((a, b) => a.offsetTop - b.offsetTop).map((count) => Number(count.value));
+return new Promise((counted) => new MutationObserver((changes, observer) => {
+  const bird = changes.map((change) => change.target)
+      .find((node) => isBird(node) && !node.hidden);
+  if (!bird) return;
+  observer.disconnect();
+  const before = counts();
+  const cameAt = zappling.now();
+  while (zappling.now() < cameAt + 1100) {}  // busy past the bird's second
+  const r = bird.getBoundingClientRect();
+  field.dispatchEvent(new PointerEvent('pointerdown', {
+    bubbles: true, button: 0, clientX: r.left + r.width / 2, clientY: r.top + r.height / 2}));
+  const after = counts();
+  counted({kills: after[0] - before[0], misses: after[1] - before[1]});
+}).observe(field, {subtree: true, attributes: true, attributeFilter: ['hidden']}));
+"""
+
+# Every picture shown, spread over the status area and each other; then, at points across the
+# field, whether the node in front is the scene's earliest element there, as the desktop stacks
+# them: the points where it is not.
+WRONGLY_STACKED = """
+const field = document.getElementById('field');
+field.querySelectorAll('img').forEach((picture, i) => {
+  Object.assign(picture.style, {left: `${40 + 60 * i}px`, top: `${10 + 20 * i}px`});
+  picture.hidden = false;
+});
+const nodes = [...field.querySelectorAll('[data-element]')];
+const f = field.getBoundingClientRect();
+const wrong = [];
+for (let y = f.top + 2; y < f.bottom; y += 6) {
+  for (let x = f.left + 2; x < f.right; x += 6) {
+    const under = nodes.filter((node) => {
+      const r = node.getBoundingClientRect();
+      return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    });
+    if (!under.length) continue;
+    const front = under.reduce((a, b) => Number(a.dataset.element) < Number(b.dataset.element) ? a : b);
+    const shown = document.elementFromPoint(x, y)?.closest('[data-element]');
+    if (shown !== front) wrong.push([x - f.left, y - f.top, front.dataset.element, shown?.dataset.element]);
+  }
+}
+return wrong;
+"""
+
 ROUND_LENGTH = 120  # seconds in which ten birds are surely shot, on a loaded machine too
 PATIENCE = 30  # seconds to wait for what must come, on a loaded machine too
 
@@ -119,6 +170,7 @@ return {title: document.getElementById('dialog-title').textContent,
 """
 
 DIALOG_OPEN = "return document.getElementById('dialog').open"
+MISS_COUNT = '#field input[aria-labelledby=Label2]'
 FOCUSED = 'return document.activeElement.textContent'
 
 
@@ -218,6 +270,17 @@ class PageTest(unittest.TestCase):
         self.assertLess(self.page.run('return seen.bird - seen.scene'), FIRST_BIRD + LATE)
         self.assertEqual(len(self.view()['pictures']), 1)
 
+    def test_a_press_after_a_birds_second_misses_it_however_late_its_tick_comes(self):
+        # The desktop delivers the ticks due before a press first; so must a page on a busy phone,
+        # whose timeouts come late.
+        counts = self.page.run(PRESS_ON_A_BIRD_AFTER_ITS_SECOND)
+        self.assertEqual(counts, {'kills': 0, 'misses': 1},
+                         'a press after the bird\'s second still hit it')
+
+    def test_earlier_elements_of_the_scene_lie_in_front_of_later_ones(self):
+        self.assertEqual(self.page.run(WRONGLY_STACKED), [],
+                         'points (x, y, the element in front, the node shown) stacked wrongly')
+
     def test_the_tenth_kill_waits_for_an_answer_and_the_keyboard_plays_on_with_fresh_counts(self):
         # The keyboard goes back from the dialog where it was: here on Load Gun.
         self.page.run("document.querySelector('#field button').focus()")
@@ -242,6 +305,11 @@ class PageTest(unittest.TestCase):
         self.page.key(key)
         self.assertTrue(wait_for(lambda: not self.dialog_open(), PATIENCE), f'{key} left it open')
         self.assertEqual(self.page.run(FOCUSED), 'Load Gun')
+        # Once answered, the dialog holds the keyboard no more: a press on a counter takes it.
+        self.press_on(MISS_COUNT)
+        self.assertTrue(self.page.run(f'return document.activeElement === '
+                                      f'document.querySelector({MISS_COUNT!r})'),
+                        'a press after the answer left the focus where it was')
         after = self.view()
         self.assertEqual((after['kills'], after['misses']), ('0', '0'))
         self.assertEqual(after['bar'], waiting['bar'])

@@ -88,6 +88,24 @@ Promise.all([pixels(first), pixels(second)]).then(([a, b]) =>
 """
 SCENE_PICTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
     os.path.abspath(__file__)))), 'scene', 'pictures')
+# Before the game is ready: Load Gun, then presses on a grid across the field (below the status
+# area) closer than a bird's size each way, with Load Gun again halfway so that the gun never
+# runs empty. The game's clock when they were made.
+PRESS_ALL_OVER_THE_FIELD = """
+if (zappling.playing) return null;
+const field = document.getElementById('field');
+const loadGun = field.querySelector('button');
+const f = field.getBoundingClientRect();
+const points = [];
+for (const y of [65, 195, 325]) for (let x = 45; x < f.width; x += 85) points.push([x, y]);
+loadGun.click();
+points.forEach(([x, y], i) => {
+  if (i === Math.floor(points.length / 2)) loadGun.click();
+  field.dispatchEvent(new PointerEvent('pointerdown', {
+    bubbles: true, button: 0, clientX: f.left + x, clientY: f.top + y}));
+});
+return zappling.now();
+"""
 WORKER_REGISTERED = """
 navigator.serviceWorker.getRegistration().then((registration) => arguments[0](!!registration));
 """
@@ -183,6 +201,10 @@ class PhoneTest(unittest.TestCase):
                     self.assertGreaterEqual(min(fitted['left'], fitted['top'], fitted['right'],
                                                 fitted['bottom']), 0)
                     self.assertLessEqual(abs(fitted['top'] - fitted['bottom']), 1)
+                    # On whole device pixels, or every edge inside is smeared across two.
+                    for edge in ('left', 'top'):
+                        self.assertAlmostEqual(fitted[edge] * ratio, round(fitted[edge] * ratio),
+                                               places=3, msg=f'{edge} between device pixels')
                     self.assert_scale_fits(fitted['scale'], width, height, ratio)
                     self.assertEqual(fitted['magnified'], fitted['scale'] * ratio > PICTURE_DENSITY)
                     # The pictures drawn at twice the size wherever a pixel of the window
@@ -279,13 +301,17 @@ class PhoneTest(unittest.TestCase):
                 self.assertTrue(self.controlled(), 'no service worker took the page')
             with self.assertRaises(OSError, msg='the server still answers'):
                 urllib.request.urlopen(url, timeout=5)
-            self.open_page(url)
-            self.assertTrue(self.controlled())
-            self.phone.tap(self.page.run(EMPTY_FIELD_POINT))
-            self.assertTrue(wait_for(lambda: self.page.run(BAR) == 60, PATIENCE), 'no shot')
-            self.assertTrue(wait_for(lambda: self.page.run('return seen.bird'), PATIENCE),
-                            'no bird came up')
-            self.assert_quiet()
+            # As typed, and as a shared link brings it, with a query of its own.
+            for address in (url, url + '?ref=shared'):
+                with self.subTest(address=address):
+                    self.open_page(address)
+                    self.assertTrue(self.controlled())
+                    self.phone.tap(self.page.run(EMPTY_FIELD_POINT))
+                    self.assertTrue(wait_for(lambda: self.page.run(BAR) == 60, PATIENCE),
+                                    'no shot')
+                    self.assertTrue(wait_for(lambda: self.page.run('return seen.bird'), PATIENCE),
+                                    'no bird came up')
+                    self.assert_quiet()
 
     def test_a_new_build_takes_over_whole_once_no_page_of_the_old_one_is_open(self):
         with tempfile.TemporaryDirectory() as folder, chromium() as page:
@@ -353,12 +379,17 @@ class PhoneTest(unittest.TestCase):
 
     def test_a_hidden_page_stops_the_games_clock_and_goes_on_when_shown(self):
         with self.session():
+            # Shown long enough for a clock that went back to be told from one that went on.
+            self.assertTrue(wait_for(lambda: self.page.run('return zappling.now() > 2000'),
+                                     PATIENCE))
             targets = self.phone.cdp('Target.getTargets', {})['targetInfos']
             ours = next(t['targetId'] for t in targets if t['type'] == 'page' and t['attached'])
+            shown_for = self.page.run('return zappling.now()')
             other = self.phone.cdp('Target.createTarget', {'url': 'about:blank'})['targetId']
             self.phone.cdp('Target.activateTarget', {'targetId': other})
             self.assertTrue(wait_for(lambda: self.page.run('return document.hidden'), PATIENCE))
             hidden = self.page.run('return [zappling.now(), pageClock()]')
+            self.assertGreaterEqual(hidden[0], shown_for, 'the clock went back as the page hid')
             before = self.view()
             # Hidden for longer than a bird's second and the first birds' start times.
             self.assertTrue(wait_for(lambda: self.page.run(
@@ -368,6 +399,8 @@ class PhoneTest(unittest.TestCase):
 
             self.phone.cdp('Target.activateTarget', {'targetId': ours})
             self.assertTrue(wait_for(lambda: not self.page.run('return document.hidden'), PATIENCE))
+            self.assertGreaterEqual(self.page.run('return zappling.now()'), hidden[0],
+                                    'the clock went back across the hidden time')
             self.assertEqual(self.view()['misses'], before['misses'], 'a burst of ticks on showing')
             self.assertTrue(wait_for(lambda: self.page.run(
                 'return zappling.now() - arguments[0] > 2000', hidden[0]), PATIENCE),
@@ -415,6 +448,35 @@ class PhoneTest(unittest.TestCase):
                     scenes = 'data:image/gif;base64,' + base64.b64encode(gif.read()).decode()
                     self.assertTrue(self.page.driver.execute_async_script(
                         SAME_PIXELS, f'pictures/{name}.webp', scenes))
+
+    def test_a_finger_held_on_the_window_opens_no_menu_and_a_mouse_still_may(self):
+        # Whether the page keeps the browser's menu back, asked for right after that press.
+        menu_kept_back = """
+            const event = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
+            document.getElementById('field').dispatchEvent(event);
+            return event.defaultPrevented;"""
+        with self.session(playing=False):
+            for pointer, kept_back in (('touch', True), ('mouse', False)):
+                with self.subTest(pointer=pointer):
+                    self.phone.screen(*SCREENS['phone-portrait' if pointer == 'touch' else 'laptop'])
+                    point = self.page.run(EMPTY_FIELD_POINT)
+                    if pointer == 'touch':
+                        self.phone.tap(point)
+                    else:
+                        self.page.press(*point, button='right')
+                    self.assertEqual(self.page.run(menu_kept_back), kept_back)
+
+    def test_presses_before_the_game_is_ready_are_judged_when_they_were_made(self):
+        # While the first bird is up and the code is still on its way, the whole field is
+        # pressed (the bird lies somewhere under one of the presses); the code comes once that
+        # bird's second is over: the press that was on the bird kills it.
+        with self.session('laptop', playing=False, slow={'index.wasm': 2.6}):
+            self.assertTrue(wait_for(lambda: self.page.run('return zappling.now() >= 1500'),
+                                     PATIENCE))
+            pressed_at = self.page.run(PRESS_ALL_OVER_THE_FIELD)
+            self.assertLess(pressed_at, 2500, 'the presses came after the first bird\'s second')
+            self.assertTrue(wait_for(lambda: self.page.run(PLAYING), STARTUP))
+            self.assertEqual(self.view()['kills'], '1')
 
     def test_presses_and_clicks_before_the_game_is_ready_come_in_their_order(self):
         # Three shots before a reload leave 1705 twips of 1005 (a reload adds 1000 to a short
