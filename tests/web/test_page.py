@@ -131,15 +131,23 @@ field.querySelectorAll('img').forEach((picture, i) => {
 });
 const nodes = [...field.querySelectorAll('[data-element]')];
 const f = field.getBoundingClientRect();
+// The counters' and the button's rounded corners let what lies behind show through.
+const CORNER = 4;
+const inRoundedCorner = (node, x, y) => {
+  const r = node.getBoundingClientRect();
+  return Math.min(x - r.left, r.right - x) < CORNER && Math.min(y - r.top, r.bottom - y) < CORNER;
+};
 const wrong = [];
-for (let y = f.top + 2; y < f.bottom; y += 6) {
-  for (let x = f.left + 2; x < f.right; x += 6) {
+// Half way between pixels, never on an edge, where engines differ over which box is hit.
+for (let y = f.top + 2.5; y < f.bottom; y += 6) {
+  for (let x = f.left + 2.5; x < f.right; x += 6) {
     const under = nodes.filter((node) => {
       const r = node.getBoundingClientRect();
       return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
     });
     if (!under.length) continue;
     const front = under.reduce((a, b) => Number(a.dataset.element) < Number(b.dataset.element) ? a : b);
+    if (inRoundedCorner(front, x, y)) continue;
     const shown = document.elementFromPoint(x, y)?.closest('[data-element]');
     if (shown !== front) wrong.push([x - f.left, y - f.top, front.dataset.element, shown?.dataset.element]);
   }
