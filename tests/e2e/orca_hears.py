@@ -24,13 +24,13 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+from bus_events import fail, settle, until  # noqa: E402
 
 GAME = sys.argv[1]
-WAIT = 20  # seconds for anything to appear
 SETTLE = 2.5  # seconds for Orca to have said what a step gives it to say
 KILLS_PER_ROUND = 10
 
@@ -38,33 +38,6 @@ KILLS_PER_ROUND = 10
 # sentence with a full stop where Orca 48 does not always.
 BUTTON = r"(push )?button"
 END = r"\.?$"
-
-
-def fail(message):
-    print(f"FAIL: {message}")
-    sys.exit(1)
-
-
-def until(what, check, seconds=WAIT):
-    """Runs the bus's events while waiting for check() to give something."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while GLib.MainContext.default().iteration(False):
-            pass
-        found = check()
-        if found:
-            return found
-        time.sleep(0.05)
-    fail(f"{what} within {seconds} s")
-
-
-def settle(seconds=SETTLE):
-    """Runs the bus's events for a while."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while GLib.MainContext.default().iteration(False):
-            pass
-        time.sleep(0.05)
 
 
 class Session:
@@ -300,7 +273,7 @@ def wait_for_a_miss(play):
 def kill_all_but_one(play):
     while int(play.count("Killed:")) < KILLS_PER_ROUND - 1:
         play.kill()
-    settle()
+    settle(SETTLE)
 
 
 STEPS = [
@@ -364,7 +337,7 @@ def play_a_round(session):
         else:
             play = Round(session)
             before = {"killed": "0", "missed": "0"}
-        settle()
+        settle(SETTLE)
         after = {"killed": play.count("Killed:"), "missed": play.count("Missed:")}
         said = [text for time_said, text in session.speech() if time_said >= began]
         print(f"{step}: {said}")

@@ -12,31 +12,13 @@ Usage: screen_reader.py <zappling> <round_end_probe>
 import os
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+from bus_events import fail, until  # noqa: E402
 
 GAME, PROBE = sys.argv[1:3]
-WAIT = 20  # seconds for anything to appear
-
-
-def fail(message):
-    print(f"FAIL: {message}")
-    sys.exit(1)
-
-
-def until(what, check, seconds=WAIT):
-    """Runs the bus's events while waiting for check() to give something."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while GLib.MainContext.default().iteration(False):
-            pass
-        found = check()
-        if found:
-            return found
-        time.sleep(0.05)
-    fail(f"{what} within {seconds} s")
 
 
 def start(program):

@@ -26,6 +26,20 @@ QAccessibleInterface* statusBarIn(const QWidget& window) {
     return bar ? QAccessible::queryAccessibleInterface(bar) : nullptr;
 }
 
+// The interface of the object at `index` among a parent's children, or nullptr.
+template <typename Children>
+QAccessibleInterface* childInterface(const Children& children, int index) {
+    return index >= 0 && index < children.size()
+               ? QAccessible::queryAccessibleInterface(children[index])
+               : nullptr;
+}
+
+// Where a child's object stands among a parent's children, or -1.
+template <typename Children>
+int indexAmong(const Children& children, const QAccessibleInterface* child) {
+    return child ? static_cast<int>(children.indexOf(child->object())) : -1;
+}
+
 // The window offers its views in the scene's reading order, which is not the order of the
 // widgets (made from the back to the front), and leaves out what a meter speaks for. A meter
 // stands in the status bar, which takes its place.
@@ -37,14 +51,10 @@ public:
     int childCount() const override { return static_cast<int>(offered().size()); }
 
     QAccessibleInterface* child(int index) const override {
-        const QObjectList children = offered();
-        return index >= 0 && index < children.size()
-                   ? QAccessible::queryAccessibleInterface(children[index])
-                   : nullptr;
+        return childInterface(offered(), index);
     }
-
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child ? static_cast<int>(offered().indexOf(child->object())) : -1;
+        return indexAmong(offered(), child);
     }
 
 private:
@@ -74,14 +84,9 @@ public:
         return QAccessible::queryAccessibleInterface(window_);
     }
     int childCount() const override { return static_cast<int>(held().size()); }
-    QAccessibleInterface* child(int index) const override {
-        const QWidgetList views = held();
-        return index >= 0 && index < views.size()
-                   ? QAccessible::queryAccessibleInterface(views[index])
-                   : nullptr;
-    }
+    QAccessibleInterface* child(int index) const override { return childInterface(held(), index); }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child ? static_cast<int>(held().indexOf(child->object())) : -1;
+        return indexAmong(held(), child);
     }
     QAccessibleInterface* focusChild() const override { return nullptr; }
 
