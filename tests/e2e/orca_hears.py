@@ -12,7 +12,8 @@ the gun shot empty, a reload, a kill, a miss, the tenth kill's dialog, Yes.
 Orca's own ways with a mouse press are switched off in its settings (orca-customizations.py):
 a press cuts off what is being said, and the window under the pointer is taken for the active
 one without a word, which races the dialog that the tenth kill's press opens. Its key echo
-("tab", "space") stays; nothing here asks about it.
+("tab", "space") stays; nothing here asks about it. Its debug log is written line by line, to be
+read as it goes.
 
 Usage: orca_hears.py <zappling>
 """
@@ -85,7 +86,10 @@ class Session:
         settings = os.path.join(self.folder, "orca")
         os.makedirs(settings)
         with open(os.path.join(settings, "orca-customizations.py"), "w") as file:
-            file.write("import orca.scripts.default as default\n"
+            file.write("import orca.debug as debug\n"
+                       "import orca.scripts.default as default\n"
+                       "# Written line by line, to be read as Orca goes.\n"
+                       "debug.debugFile.reconfigure(line_buffering=True)\n"
                        "for name in ('onMouseButton', 'on_mouse_button'):  # Orca 43, Orca 48\n"
                        "    if hasattr(default.Script, name):\n"
                        "        setattr(default.Script, name, lambda self, event: None)\n")
@@ -214,11 +218,12 @@ class Round:
                 return
         fail("no bird could be shot")
 
+    def focused(self):
+        return [a.name for a in self.offered() if a.getState().contains(pyatspi.STATE_FOCUSED)]
+
     def focus(self, name):
         for _ in range(6):
-            focused = [a.name for a in self.offered()
-                       if a.getState().contains(pyatspi.STATE_FOCUSED)]
-            if name in focused:
+            if name in self.focused():
                 return
             self.key("Tab")
             settle(0.3)
@@ -340,7 +345,7 @@ def play_a_round(session):
         settle(SETTLE)
         after = {"killed": play.count("Killed:"), "missed": play.count("Missed:")}
         said = [text for time_said, text in session.speech() if time_said >= began]
-        print(f"{step}: {said}")
+        print(f"{step} (the focus on {play.focused()}): {said}")
         check(step, said, must, must_not, counts_between(before, after))
 
 
@@ -353,8 +358,14 @@ def nothing_asked_for_what_is_gone(session):
         fail(f"objects that are gone were asked for: {asked[:3]}")
 
 
-with tempfile.TemporaryDirectory(prefix="orca-hears-") as folder:
+# The logs stay where a step failed, for a closer look.
+folder = tempfile.mkdtemp(prefix="orca-hears-")
+try:
     with Session(folder) as session:
         play_a_round(session)
         nothing_asked_for_what_is_gone(session)
+except SystemExit:
+    print(f"the logs of Orca, speech-dispatcher and the game are kept in {folder}")
+    raise
+shutil.rmtree(folder)
 print("PASS: a round as Orca says it, each step heard as it should be")
