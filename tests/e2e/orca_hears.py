@@ -159,8 +159,11 @@ class Round:
         self.game = session.start("game", [GAME], QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                                   QT_QPA_PLATFORM="xcb")
         self.frame = until("the game window did not come", self.window)
-        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Zappling$",
-                        "windowactivate", "--sync"], check=True, capture_output=True)
+        # As the window manager has it active, once it manages the window.
+        activated = lambda: subprocess.run(
+            ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Zappling$",
+             "windowactivate", "--sync"], capture_output=True).returncode == 0
+        until("the window manager did not make the game's window active", activated)
 
     def window(self):
         for app in pyatspi.Registry.getDesktop(0):
@@ -365,6 +368,9 @@ try:
         play_a_round(session)
         nothing_asked_for_what_is_gone(session)
 except SystemExit:
+    for name in ("openbox", "speech-dispatcher", "orca", "game"):
+        with open(os.path.join(folder, f"{name}.log"), errors="replace") as log:
+            print(f"--- the end of {name}.log:", *log.read().splitlines()[-10:], sep="\n")
     print(f"the logs of Orca, speech-dispatcher and the game are kept in {folder}")
     raise
 shutil.rmtree(folder)
