@@ -21,8 +21,9 @@ enum class Role { Window, Label, TextField, Button, Meter, Picture, NotOffered }
 Role roleOf(const Element& e);
 
 // Whether a scene's elements are what the bindings take them for: the element that names a
-// text field is a label, and a meter reads a shape, on a scale. accessibleName and meterReading
-// rely on it; the scene checks its own as it is compiled.
+// text field is a label, and a meter reads a shape (on the scale given with it: a function's
+// address is no constant under UBSan). accessibleName and meterReading rely on it; the scene
+// checks its own as it is compiled.
 constexpr bool accessibilityIsWellFormed(std::span<const ElementDefinition> elements) {
     const auto kindOf = [&](std::string_view name) -> std::optional<Kind> {
         for (const ElementDefinition& e : elements) {
@@ -38,7 +39,7 @@ constexpr bool accessibilityIsWellFormed(std::span<const ElementDefinition> elem
             (e.kind != Kind::TextBox || kindOf(a.labelledBy) != Kind::Label)) {
             return false;
         }
-        if (!a.reads.empty() && (kindOf(a.reads) != Kind::Shape || !a.scale)) {
+        if (!a.reads.empty() && kindOf(a.reads) != Kind::Shape) {
             return false;
         }
     }

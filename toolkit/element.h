@@ -24,7 +24,8 @@ struct Accessibility {
     std::string_view name{};                      // a picture's or a meter's name
     std::string_view labelledBy{};                // the label whose caption names the element
     std::string_view reads{};                     // a meter: the shape whose width it shows
-    MeterReading (*scale)(float width) = nullptr; // a meter: that width as a reading
+    MeterReading (*scale)(float width) = nullptr; // a meter: that width as a reading; given
+                                                  // with `reads`
 };
 
 // One element as the scene definition gives it: where it is, what it shows, how it starts.
