@@ -339,8 +339,11 @@ class AccessibilityTest(unittest.TestCase):
 
     def test_the_dialog_is_an_alert_named_by_its_title_that_answers_in_the_browsers_language(self):
         # The browser's languages, and its answers and their language; the prompt is German in
-        # either.
+        # each. A language tag's region is no language of its own: Swiss German is German,
+        # Canadian French French, before the English that comes after it.
         for languages, yes, no, language in (('de-DE,de', 'Ja', 'Nein', 'de'),
+                                             ('de-CH', 'Ja', 'Nein', 'de'),
+                                             ('fr-CA,en', 'Oui', 'Non', 'fr'),
                                              (ENGLISH, 'Yes', 'No', 'en')):
             with self.subTest(languages), self.session(languages) as page:
                 self.assertTrue(shoot_ten_birds(page), 'ten kills never brought up the dialog')
