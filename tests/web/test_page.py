@@ -68,16 +68,35 @@ return {
 };
 """
 
-# A point of the viewport where a bird that is up lies in front of everything else, or null.
+# A point of the viewport where a bird that is up lies in front of everything else, or null;
+# given the index of a bird's element, where that bird does.
 BIRD_POINT = """
+const [only] = arguments;
 for (const bird of document.querySelectorAll('#field img:not([hidden])')) {
   if (!/bird(@2x)?[.]webp$/.test(bird.getAttribute('src'))) continue;
+  if (only && bird.dataset.element !== only) continue;
   const r = bird.getBoundingClientRect();
   for (let y = r.top + 4; y < r.bottom; y += 8)
     for (let x = r.left + 4; x < r.right; x += 8)
       if (document.elementFromPoint(x, y) === bird) return [x, y];
 }
 return null;
+"""
+
+# The indexes of the birds' elements, the marker's left out.
+BIRDS = """
+return [...document.querySelectorAll('#field img')]
+    .filter((picture) => /bird/.test(picture.dataset.singleSize))
+    .map((bird) => bird.dataset.element);
+"""
+
+# Whether the marker stands where the bird with that index was shot.
+MARKS = """
+const pictures = [...document.querySelectorAll('#field img')];
+const bird = pictures.find((picture) => picture.dataset.element === arguments[0]);
+const marker = pictures.find((picture) => /marker/.test(picture.dataset.singleSize));
+return !marker.hidden && marker.style.left === bird.style.left &&
+    marker.style.top === bird.style.top;
 """
 
 # A corner of the field, far from the status area.
@@ -182,14 +201,16 @@ MISS_COUNT = '#field input[aria-labelledby=Label2]'
 FOCUSED = 'return document.activeElement.textContent'
 
 
-def shoot_ten_birds(page):
+def shoot_ten_birds(page, last=None):
     """Shoots every bird that comes up, reloading whenever the bar runs short, until the tenth
-    kill brings up the dialog or the round's time is up; whether the dialog came."""
+    kill brings up the dialog or the round's time is up; whether the dialog came. Given the index
+    of a bird's element, the tenth kill waits for that bird."""
     deadline = time.monotonic() + ROUND_LENGTH
     while not page.run(DIALOG_OPEN) and time.monotonic() < deadline:
-        if page.run(VIEW)['bar'] < 20:
+        view = page.run(VIEW)
+        if view['bar'] < 20:
             page.press(*page.run(CENTRE, '#field button'))
-        point = page.run(BIRD_POINT)
+        point = page.run(BIRD_POINT, last if view['kills'] == '9' else None)
         if point:
             page.press(*point)
         else:
@@ -325,6 +346,20 @@ class PageTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.seen('birdAfterClearing'), PATIENCE))
         self.assertLess(self.page.run('return seen.birdAfterClearing - seen.cleared'),
                         HELD_TICK_LATE)
+
+    def test_the_dialog_waits_and_plays_on_whichever_bird_takes_the_tenth_kill(self):
+        # The dialog waits inside the shot that brought it up: every function between the press
+        # and the dialog must be able to set itself aside and resume (waiting_stack.txt), and
+        # each bird's own handler is among them only when that bird is shot. A round for each,
+        # played on with Yes.
+        for bird in self.page.run(BIRDS):
+            with self.subTest(bird=bird):
+                self.assertTrue(shoot_ten_birds(self.page, last=bird),
+                                'ten kills never brought up the dialog')
+                self.assertTrue(self.page.run(MARKS, bird), 'another bird took the tenth kill')
+                self.press_on('#dialog-yes')
+                self.assertTrue(wait_for(lambda: self.view()['kills'] == '0', PATIENCE),
+                                'Yes did not play on')
 
     def test_an_audit_finds_nothing_amiss_in_play_nor_in_the_dialog(self):
         self.assertTrue(wait_for(lambda: self.seen('bird'), PATIENCE), 'no bird came up')
