@@ -174,6 +174,24 @@ for (let y = f.top + 2.5; y < f.bottom; y += 6) {
 return wrong;
 """
 
+# A bird put where the game may put one at the far corner: its place anywhere in the window's
+# outer size, less the bird's, so partly beyond the field, under the frame. The points beyond the
+# field's right and bottom edges, within the bird's box, where the bird lies in front.
+BIRD_OVER_THE_FRAME = """
+const field = document.getElementById('field');
+const [outerWidth, outerHeight] = document.getElementById('window').dataset.outerSize
+    .split(' ').map(Number);
+const bird = field.querySelector('img');
+bird.hidden = false;
+Object.assign(bird.style, {left: `${outerWidth - bird.offsetWidth}px`,
+                           top: `${outerHeight - bird.offsetHeight}px`});
+const f = field.getBoundingClientRect();
+const b = bird.getBoundingClientRect();
+return [[(f.right + b.right) / 2, (b.top + f.bottom) / 2],
+        [(b.left + f.right) / 2, (f.bottom + b.bottom) / 2]]
+    .filter(([x, y]) => document.elementFromPoint(x, y) === bird);
+"""
+
 ROUND_LENGTH = 120  # seconds in which ten birds are surely shot, on a loaded machine too
 PATIENCE = 30  # seconds to wait for what must come, on a loaded machine too
 
@@ -310,6 +328,10 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.page.run(WRONGLY_STACKED), [],
                          'points (x, y, the element in front, the node shown) stacked wrongly')
 
+    def test_a_bird_at_the_windows_edge_is_cut_off_at_the_fields_edge(self):
+        self.assertEqual(self.page.run(BIRD_OVER_THE_FRAME), [],
+                         'points beyond the field where the bird is drawn')
+
     def test_the_tenth_kill_waits_for_an_answer_and_the_keyboard_plays_on_with_fresh_counts(self):
         # The keyboard goes back from the dialog where it was: here on Load Gun.
         self.page.run("document.querySelector('#field button').focus()")
@@ -351,15 +373,15 @@ class PageTest(unittest.TestCase):
         # The dialog waits inside the shot that brought it up: every function between the press
         # and the dialog must be able to set itself aside and resume (waiting_stack.txt), and
         # each bird's own handler is among them only when that bird is shot. A round for each,
-        # played on with Yes.
+        # played on with Yes. A round that fails leaves the page broken for the next: the test
+        # ends there, naming the bird.
         for bird in self.page.run(BIRDS):
-            with self.subTest(bird=bird):
-                self.assertTrue(shoot_ten_birds(self.page, last=bird),
-                                'ten kills never brought up the dialog')
-                self.assertTrue(self.page.run(MARKS, bird), 'another bird took the tenth kill')
-                self.press_on('#dialog-yes')
-                self.assertTrue(wait_for(lambda: self.view()['kills'] == '0', PATIENCE),
-                                'Yes did not play on')
+            self.assertTrue(shoot_ten_birds(self.page, last=bird),
+                            f'ten kills never brought up the dialog (the tenth for bird {bird})')
+            self.assertTrue(self.page.run(MARKS, bird), f'another bird took bird {bird}\'s kill')
+            self.press_on('#dialog-yes')
+            self.assertTrue(wait_for(lambda: self.view()['kills'] == '0', PATIENCE),
+                            f'Yes did not play on after bird {bird}\'s tenth kill')
 
     def test_an_audit_finds_nothing_amiss_in_play_nor_in_the_dialog(self):
         self.assertTrue(wait_for(lambda: self.seen('bird'), PATIENCE), 'no bird came up')
