@@ -90,8 +90,14 @@ def role(node):
 
 def value(node):
     if role(node) == 'status':
-        return next(p['value']['value'] for p in node['properties'] if p['name'] == 'live')
+        return ax_property(node, 'live')
     return node.get('value', {}).get('value')
+
+
+def ax_property(node, name):
+    """A property that the accessibility tree gives a node ('live', 'valuemax', ...), or None."""
+    return next((p['value']['value'] for p in node.get('properties', []) if p['name'] == name),
+                None)
 
 
 def read_aloud(page):
@@ -183,6 +189,9 @@ for (let y = Math.ceil(r.top); y < Math.floor(r.bottom); y++)
 return points;
 """
 HELD = 3600  # seconds: a file held back for longer than any test takes
+FULL_GUN = 20  # shots: the bar reads the shots left out of these
+# What the ammunition bar says in words.
+BAR_WORDS = "return document.querySelector('[role=progressbar]').getAttribute('aria-valuetext')"
 
 # The controls, in the order in which the keyboard reaches them from the start of the page.
 KEYBOARD_ORDER = ['Killed:', 'Missed:', 'Load Gun']
@@ -191,15 +200,19 @@ FOCUS_RING = 2  # CSS px outside a control where its focus shows
 
 class AccessibilityTest(unittest.TestCase):
     @contextlib.contextmanager
-    def session(self, languages=ENGLISH, slow=None):
-        """The site served (holding back the files in `slow` that many seconds) and playing in a
-        fresh Chromium that speaks those languages; on leaving, the page must have reported no
-        error and logged nothing to its console."""
+    def session(self, languages=ENGLISH, slow=None, playing=True):
+        """The site served (holding back the files in `slow` that many seconds) and open in a
+        fresh Chromium that speaks those languages, the game playing unless told otherwise; on
+        leaving, the page must have reported no error and logged nothing to its console."""
         with served(SITE, WATCH_FROM_THE_START + WATCH_WHAT_IS_SAID, slow) as url, \
                 chromium(languages=languages) as page:
             self.page = page
             page.get(url)
-            self.assertTrue(wait_for(lambda: page.run(PLAYING), STARTUP), 'the game never started')
+            self.assertTrue(wait_for(lambda: page.run('return seen.scene'), STARTUP),
+                            'the scene never showed')
+            if playing:
+                self.assertTrue(wait_for(lambda: page.run(PLAYING), STARTUP),
+                                'the game never started')
             yield page
             self.assertEqual(page.run('return pageErrors'), [], 'the page reported errors')
             self.assertEqual(page.console(), [], 'the page wrote to the console')
@@ -219,6 +232,17 @@ class AccessibilityTest(unittest.TestCase):
                 self.assertEqual(last['read'], as_read(last['shown']))
                 self.fail('no bird came up')
 
+    def test_before_the_code_comes_the_start_scene_reads_as_the_game_will(self):
+        # The page's own HTML shows the start scene; with the WebAssembly held back it stands
+        # alone, and a screen reader reads what it wrote: the same as the game's own views.
+        with self.session(slow={'index.wasm': HELD}, playing=False) as page:
+            shown = page.run(VIEW)
+            wait_for(lambda: read_aloud(page) == as_read(shown), PATIENCE)
+            self.assertEqual(read_aloud(page), as_read(shown))
+            self.assertEqual(page.run(BAR_WORDS), '10 shots left')
+            self.assertEqual(ax_property(node_of(page, 'progressbar'), 'valuemax'), FULL_GUN)
+            self.assertFalse(page.run(PLAYING), 'the code came')
+
     def heard(self, since, answering_the_player=True):
         """What the status line has said since that many sayings: in answer to the player's
         input, or on the game's own clock."""
@@ -233,10 +257,10 @@ class AccessibilityTest(unittest.TestCase):
     def test_the_bar_reads_its_shots_and_each_reload_is_said_without_moving_the_focus(self):
         # What the player does, then the shots left as a screen reader reads the bar, and what
         # it is told at once.
-        steps = (('Load Gun', 20, '20 shots left', ['Ammunition: 20 shots left']),
+        steps = (('Load Gun', FULL_GUN, '20 shots left', ['Ammunition: 20 shots left']),
                  ('a shot', 19, '19 shots left', []),  # a shot on its own says nothing
                  # The same words again, heard again.
-                 ('Load Gun again', 20, '20 shots left', ['Ammunition: 20 shots left']))
+                 ('Load Gun again', FULL_GUN, '20 shots left', ['Ammunition: 20 shots left']))
         with self.session() as page:
             for action, shots, words, said in steps:
                 with self.subTest(action):
@@ -249,8 +273,10 @@ class AccessibilityTest(unittest.TestCase):
                                              PATIENCE), node_of(page, 'progressbar'))
                     # DevTools leaves the value's words out of its tree (as an empty valuetext):
                     # they are read from the node that holds them.
-                    self.assertEqual(page.run("return document.querySelector('[role=progressbar]')"
-                                              ".getAttribute('aria-valuetext')"), words)
+                    self.assertEqual(page.run(BAR_WORDS), words)
+                    # Out of a full gun's shots, whatever is left.
+                    self.assertEqual(ax_property(node_of(page, 'progressbar'), 'valuemax'),
+                                     FULL_GUN)
                     self.assertEqual([words.strip() for words in self.heard(before)], said)
                     self.assertEqual(page.run(FOCUSED)[0], 'Load Gun')
 
