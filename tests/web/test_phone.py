@@ -139,6 +139,18 @@ class Phone:
     def tap_on(self, selector):
         self.tap(self.page.run(CENTRE, selector))
 
+    def hide(self):
+        """Another tab brought to the front, as a player switches tabs: the page's own target,
+        to show it again by."""
+        targets = self.cdp('Target.getTargets', {})['targetInfos']
+        ours = next(t['targetId'] for t in targets if t['type'] == 'page' and t['attached'])
+        other = self.cdp('Target.createTarget', {'url': 'about:blank'})['targetId']
+        self.cdp('Target.activateTarget', {'targetId': other})
+        return ours
+
+    def show(self, ours):
+        self.cdp('Target.activateTarget', {'targetId': ours})
+
     def screenshot(self, name):
         if SCREENSHOTS:
             shot = self.cdp('Page.captureScreenshot', {'format': 'png'})
@@ -382,11 +394,8 @@ class PhoneTest(unittest.TestCase):
             # Shown long enough for a clock that went back to be told from one that went on.
             self.assertTrue(wait_for(lambda: self.page.run('return zappling.now() > 2000'),
                                      PATIENCE))
-            targets = self.phone.cdp('Target.getTargets', {})['targetInfos']
-            ours = next(t['targetId'] for t in targets if t['type'] == 'page' and t['attached'])
             shown_for = self.page.run('return zappling.now()')
-            other = self.phone.cdp('Target.createTarget', {'url': 'about:blank'})['targetId']
-            self.phone.cdp('Target.activateTarget', {'targetId': other})
+            ours = self.phone.hide()
             self.assertTrue(wait_for(lambda: self.page.run('return document.hidden'), PATIENCE))
             hidden = self.page.run('return [zappling.now(), pageClock()]')
             self.assertGreaterEqual(hidden[0], shown_for, 'the clock went back as the page hid')
@@ -397,7 +406,7 @@ class PhoneTest(unittest.TestCase):
             self.assertLess(self.page.run('return zappling.now()') - hidden[0], 1)
             self.assertEqual(self.view(), before, 'the game went on while hidden')
 
-            self.phone.cdp('Target.activateTarget', {'targetId': ours})
+            self.phone.show(ours)
             self.assertTrue(wait_for(lambda: not self.page.run('return document.hidden'), PATIENCE))
             self.assertGreaterEqual(self.page.run('return zappling.now()'), hidden[0],
                                     'the clock went back across the hidden time')
@@ -406,24 +415,51 @@ class PhoneTest(unittest.TestCase):
                 'return zappling.now() - arguments[0] > 2000', hidden[0]), PATIENCE),
                 'the clock did not go on')
 
-    def test_what_the_first_bird_does_not_need_waits_until_the_game_plays(self):
-        # With the WebAssembly held back, the page stands a while before the game plays.
-        with self.session(playing=False, slow={'index.wasm': 3}):
-            before = self.loaded()
-            self.assertEqual(before['pictures'], ['pictures/bird@2x.webp'] * 2 + [None] +
-                             ['pictures/bird@2x.webp'])  # the marker's place is the third
-            self.assertEqual((before['icon'], before['manifest']), ('data:,', False))
-            self.assertLessEqual(set(before['come']),
-                                 {'/index.js', '/index.wasm', '/pictures/bird@2x.webp'})
-            self.assertFalse(self.page.driver.execute_async_script(WORKER_REGISTERED))
+    def test_a_page_opened_in_a_background_tab_loads_there_and_plays_once_shown(self):
+        # A hidden page draws no frame: what waits for the first frame must not wait there, or
+        # the player who comes to the tab finds the game still to load.
+        with served(SITE, WATCH_FROM_THE_START) as url, chromium() as page:
+            self.page, self.phone = page, Phone(page)
+            ours = self.phone.hide()
+            page.get(url)
+            self.assertTrue(wait_for(lambda: page.run(PLAYING), STARTUP),
+                            'the game never started in the background')
+            self.assertTrue(page.run('return document.hidden'))
+            self.assertEqual(page.run('return zappling.now()'), 0, 'the clock ran while hidden')
+            self.phone.show(ours)
+            self.assertTrue(wait_for(lambda: page.run('return seen.bird'), PATIENCE),
+                            'no bird came up once shown')
+            self.assert_quiet()
 
-            self.assertTrue(wait_for(lambda: self.page.run(PLAYING), STARTUP))
-            self.assertTrue(wait_for(lambda: self.loaded()['manifest'], PATIENCE))
-            after = self.loaded()
-            self.assertEqual(after['pictures'][2], 'pictures/marker@2x.webp')
-            self.assertEqual(after['icon'], 'icons/bird-192.png')
-            self.assertTrue(wait_for(
-                lambda: self.page.driver.execute_async_script(WORKER_REGISTERED), PATIENCE))
+    def test_what_the_first_bird_does_not_need_waits_until_the_game_plays_and_it_has_come(self):
+        # A file held back: the WebAssembly, before which the game cannot play, or the bird's
+        # picture, which it can play without; whether the game plays meanwhile.
+        for held, playing in (('index.wasm', False), ('pictures/bird@2x.webp', True)):
+            with self.subTest(held=held), self.session(playing=False, slow={held: 3}):
+                if playing:
+                    self.assertTrue(wait_for(lambda: self.page.run(PLAYING), STARTUP),
+                                    'the game never started')
+                self.assertEqual(self.page.run(PLAYING), playing)
+                self.assert_only_the_first_bird_loaded()
+                self.assert_the_rest_loads_in_play()
+
+    def assert_only_the_first_bird_loaded(self):
+        before = self.loaded()
+        self.assertEqual(before['pictures'], ['pictures/bird@2x.webp'] * 2 + [None] +
+                         ['pictures/bird@2x.webp'])  # the marker's place is the third
+        self.assertEqual((before['icon'], before['manifest']), ('data:,', False))
+        self.assertLessEqual(set(before['come']),
+                             {'/index.js', '/index.wasm', '/pictures/bird@2x.webp'})
+        self.assertFalse(self.page.driver.execute_async_script(WORKER_REGISTERED))
+
+    def assert_the_rest_loads_in_play(self):
+        self.assertTrue(wait_for(lambda: self.page.run(PLAYING), STARTUP))
+        self.assertTrue(wait_for(lambda: self.loaded()['manifest'], PATIENCE))
+        after = self.loaded()
+        self.assertEqual(after['pictures'][2], 'pictures/marker@2x.webp')
+        self.assertEqual(after['icon'], 'icons/bird-192.png')
+        self.assertTrue(wait_for(
+            lambda: self.page.driver.execute_async_script(WORKER_REGISTERED), PATIENCE))
 
     def test_over_a_long_round_trip_the_code_is_asked_for_before_the_first_frame(self):
         # Whether the WebAssembly was asked for before the first contentful paint.
