@@ -241,6 +241,11 @@ class AccessibilityTest(unittest.TestCase):
             self.assertEqual(read_aloud(page), as_read(shown))
             self.assertEqual(page.run(BAR_WORDS), '10 shots left')
             self.assertEqual(ax_property(node_of(page, 'progressbar'), 'valuemax'), FULL_GUN)
+            # The counters show the counts: nobody types into them.
+            counters = [node for node in accessibility_tree(page)[0].values()
+                        if role(node) == 'textbox']
+            self.assertEqual([ax_property(counter, 'readonly') for counter in counters],
+                             [True, True])
             self.assertFalse(page.run(PLAYING), 'the code came')
 
     def heard(self, since, answering_the_player=True):
