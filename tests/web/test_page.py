@@ -215,7 +215,7 @@ return {title: document.getElementById('dialog-title').textContent,
 """
 
 DIALOG_OPEN = "return document.getElementById('dialog').open"
-MISS_COUNT = '#field input[aria-labelledby=Label2]'
+MISS_COUNT = '#field input[aria-labelledby=scene-Label2]'
 FOCUSED = 'return document.activeElement.textContent'
 
 
