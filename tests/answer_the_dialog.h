@@ -7,17 +7,24 @@
 #include <QTest>
 #include <QTimer>
 
-// Runs `act` on the dialog over `window` once it is open; `act` must answer it. Should a check in
-// `act` fail, or `act` leave the dialog open, the dialog is ended all the same, so that the test
-// ends instead of waiting for an answer. That counts as Yes: the check that `act` closed the
-// dialog keeps it from standing in for an answer that did nothing.
+// Runs `act` on the dialog over `window` once it shows (it waits for a screen reader to catch up
+// with the press that opened it); `act` must answer it. Should a check in `act` fail, or `act`
+// leave the dialog open, the dialog is ended all the same, so that the test ends instead of
+// waiting for an answer. That counts as Yes: the check that `act` closed the dialog keeps it from
+// standing in for an answer that did nothing.
 inline void whenTheDialogOpensOver(QObject* test, QWidget& window,
                                    std::function<void(QMessageBox&)> act) {
-    QTimer::singleShot(0, test, [&window, act] {
+    auto* look = new QTimer(test);
+    QObject::connect(look, &QTimer::timeout, test, [look, &window, act] {
         auto* box = window.findChild<QMessageBox*>();
-        QVERIFY(box && box->isVisible());
+        if (!box || !box->isVisible()) {
+            return;
+        }
+        look->stop();
+        look->deleteLater();
         const auto answerAnyway = qScopeGuard([box] { box->done(0); });
         act(*box);
         QVERIFY2(!box->isVisible(), "the answer left the dialog open");
     });
+    look->start(1);
 }

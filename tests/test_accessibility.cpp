@@ -9,6 +9,8 @@
 using namespace zappling;
 using namespace zappling::names;
 
+using Phrases = std::vector<std::string>;
+
 Q_DECLARE_METATYPE(zappling::Role)
 
 class AccessibilityTest : public QObject {
@@ -92,10 +94,42 @@ private slots:
         game.scriptRandom({0.5f, 0.5f, 0.5f});
         game.advance(2500); // Bild1 comes up at 1.5 s and gets away at 2.5 s
         QCOMPARE(game.meterValues(), std::vector<int>({2, 1, 0, 10, 20}));
-        QCOMPARE(
-            game.announcements(),
-            std::vector<std::string>({"Killed: 1", "Ammunition: empty", "Ammunition: 10 shots left",
-                                      "Ammunition: 20 shots left", "Missed: 1"}));
+        QCOMPARE(game.said(), Phrases({"Killed: 1", "Ammunition: empty", "Ammunition: 10 shots left",
+                                       "Ammunition: 20 shots left", "Missed: 1"}));
+    }
+
+    // What one press or one pass of ticks has to say is one phrase, said as it ends: a second
+    // phrase would cut off the first, or rename the notice that carries it before it is read.
+    void whatOneTurnHasToSayIsOnePhrase() {
+        ZapplingGame game;
+        game.scene().setWidth(S_Bullets, 105.f); // the last shot
+        game.showAt(Bild1, 0.f, 1000.f);
+        game.pressOn(Bild1);
+        game.showAt(Bild1, 0.f, 1000.f);
+        game.showAt(Bild2, 2000.f, 1000.f);
+        game.stall(3500); // Bild1's and Bild2's ticks come late, in one pass: both get away
+        game.advance(0);
+        QCOMPARE(game.said(), Phrases({"Ammunition: empty. Killed: 1", "Missed: 1. Missed: 2"}));
+    }
+
+    // The tenth kill and the gun it empties are said before the dialog opens; nothing play says
+    // while it waits is heard over it; after Yes, the new round's counts.
+    void theWordsThatLedToTheDialogComeFirstAndNothingIsSaidOverIt() {
+        ZapplingGame game;
+        Phrases beforeTheDialog;
+        game.whileDialogOpen([&](Headless& open) {
+            beforeTheDialog = open.said();
+            open.pressOn(B_Reload); // dropped, as every press is while the dialog waits
+            open.advance(10000);    // birds come and get away, the marker goes
+        });
+        for (int kill = 1; kill <= 10; ++kill) { // the tenth with the gun's last shot
+            game.showAt(Bild1, 0.f, 1000.f);
+            game.pressOn(Bild1);
+        }
+        QCOMPARE(beforeTheDialog.size(), std::size_t{10});
+        QCOMPARE(beforeTheDialog.back(), "Ammunition: empty. Killed: 10");
+        beforeTheDialog.push_back("Killed: 0. Missed: 0");
+        QCOMPARE(game.said(), beforeTheDialog);
     }
 };
 

@@ -18,10 +18,19 @@
 #include "tests/answer_the_dialog.h"
 #include "toolkit/qt/accessible_views.h"
 #include "toolkit/qt/qt_binding.h"
-#include "toolkit/qt/status_bar.h"
 
 using namespace zappling;
 using namespace zappling::names;
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// What Qt announces, as a platform bridge would be told.
+QStringList heard;
+void hear(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Announcement) {
+        heard << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+    }
+}
+#endif
 
 class AccessibleWindowTest : public QObject {
     Q_OBJECT
@@ -144,31 +153,35 @@ private slots:
         QCOMPARE(meter->text(QAccessible::Value), "9 shots left");
     }
 
-    // What one turn of the event loop has to say shows as one notice in the status bar, once the
-    // turn is over; while the dialog waits nothing is said, so that the dialog is heard whole.
-    void whatATurnHasToSayShowsAsOneNoticeButNotOverTheDialog() {
+    // Each phrase is said on its own: what a press had to say as one. Qt 6.8 announces it; before
+    // 6.8 it shows as a notice of its own in the status bar, named with its words and never
+    // renamed, so that a phrase that follows at once cannot take them before they are read. A
+    // notice said shows no more, and a review of the status bar finds no stale words.
+    void eachPhraseIsSaidOnItsOwn() {
+        game->scene().setWidth(S_Bullets, 105.f); // the last shot
+        game->scene().setLeft(Bild1, 3000.f);
+        game->scene().setTop(Bild1, 3000.f);
+        game->scene().setVisible(Bild1, true);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        QSKIP("Qt 6.8 announces instead, to a platform bridge alone: the end-to-end tests hear it");
+        heard.clear();
+        QAccessible::setActive(true);
+        const auto platforms = QAccessible::installUpdateHandler(&hear);
+#endif
+        QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(220, 220)); // a kill
+        game->say("Missed: 3");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QAccessible::installUpdateHandler(platforms);
+        QCOMPARE(heard, QStringList({"Ammunition: empty. Killed: 1", "Missed: 3"}));
 #else
-        QWidget* notice = noticeOf(game->window());
-        QVERIFY(notice && !notice->isVisible());
-        QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
-        QCOMPARE(accessible(notice)->parent()->role(), QAccessible::StatusBar);
-        game->announce("Ammunition: empty");
-        game->announce("Killed: 4");
-        QVERIFY(!notice->isVisible());
-        QTRY_VERIFY(notice->isVisible());
-        QCOMPARE(accessible(notice)->text(QAccessible::Name), "Ammunition: empty. Killed: 4");
-        whenTheDialogOpensOver(this, game->window(), [&](QMessageBox& box) {
-            game->announce("Missed: 3");
-            QTest::qWait(20);
-            box.button(QMessageBox::Yes)->click();
-        });
-        game->messageBox("Play on?", Buttons::YesNo, "Question");
-        QTest::qWait(20);
-        QCOMPARE(accessible(notice)->text(QAccessible::Name), "Ammunition: empty. Killed: 4");
-        game->announce("Killed: 0");
-        QTRY_COMPARE(accessible(notice)->text(QAccessible::Name), "Killed: 0");
+        QAccessibleInterface* bar = accessible(game->window().statusBar().object());
+        QCOMPARE(namesOfChildren(bar),
+                 QStringList({"Ammunition", "Ammunition: empty. Killed: 1", "Missed: 3"}));
+        QAccessibleInterface* first = bar->child(1);
+        QCOMPARE(first->role(), QAccessible::Notification);
+        QVERIFY(!first->state().invisible);
+        QTRY_VERIFY_WITH_TIMEOUT(first->state().invisible, 5000);
+        QCOMPARE(bar->indexOfChild(first), -1);
+        QCOMPARE(first->text(QAccessible::Name), "Ammunition: empty. Killed: 1");
 #endif
     }
 

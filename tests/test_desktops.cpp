@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "scene/zappling_scene.h"
+#include "tests/answer_the_dialog.h"
 #include "toolkit/qt/game_application.h"
 #include "toolkit/qt/qt_binding.h"
 
@@ -123,11 +124,9 @@ private slots:
             QVERIFY2(contrast(colours.color(t.text), field) >= 4.5, t.element);
         }
 
-        QTimer::singleShot(0, [&] {
-            auto* box = game.window().findChild<QMessageBox*>();
-            QVERIFY(box);
-            const auto answer = qScopeGuard([box] { box->close(); });
-            QCOMPARE(box->palette().color(QPalette::Window), QColor(0x30, 0x30, 0x30));
+        whenTheDialogOpensOver(this, game.window(), [](QMessageBox& box) {
+            const auto answer = qScopeGuard([&box] { box.close(); });
+            QCOMPARE(box.palette().color(QPalette::Window), QColor(0x30, 0x30, 0x30));
         });
         game.messageBox("Frage", Buttons::YesNo, "Titel");
     }
@@ -142,16 +141,12 @@ private slots:
         QFETCH(int, key);
         QtBinding game(zapplingScene(), zapplingRoutes());
         game.show();
-        QTimer::singleShot(0, [&] {
-            auto* box = game.window().findChild<QMessageBox*>();
-            QVERIFY(box);
-            const auto answerAnyway = qScopeGuard([box] { box->done(0); });
-            QCOMPARE(box->button(QMessageBox::Yes)->text(), "&Ja");
-            QCOMPARE(box->button(QMessageBox::No)->text(), "&Nein");
-            QVERIFY(QTest::qWaitForWindowActive(box));
-            QCOMPARE(box->button(QMessageBox::No)->shortcut(), QKeySequence("Alt+N"));
-            QTest::keyClick(box, Qt::Key(key));
-            QVERIFY2(!box->isVisible(), "the key left the dialog open");
+        whenTheDialogOpensOver(this, game.window(), [key](QMessageBox& box) {
+            QCOMPARE(box.button(QMessageBox::Yes)->text(), "&Ja");
+            QCOMPARE(box.button(QMessageBox::No)->text(), "&Nein");
+            QVERIFY(QTest::qWaitForWindowActive(&box));
+            QCOMPARE(box.button(QMessageBox::No)->shortcut(), QKeySequence("Alt+N"));
+            QTest::keyClick(&box, Qt::Key(key));
         });
         QCOMPARE(game.messageBox("Frage", Buttons::YesNo, "Congratulations"), Answer::Yes);
         // the game's own texts stay as they are

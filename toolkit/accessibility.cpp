@@ -44,7 +44,7 @@ std::string accessibleName(std::span<const Element> elements, const Element& e) 
 
 std::vector<std::size_t> tabOrder(std::span<const Element> elements) {
     std::vector<std::size_t> order;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
+    for (std::size_t i = 1; i < elements.size(); ++i) { // the window holds the focus order
         if (elements[i].definition->tabIndex >= 0) {
             order.push_back(i);
         }

@@ -50,8 +50,8 @@ constexpr bool accessibilityIsWellFormed(std::span<const ElementDefinition> elem
 // text (a window's, a label's or a button's caption).
 std::string accessibleName(std::span<const Element> elements, const Element& e);
 
-// The elements that have a tab position, by their indexes in that order: the order in which the
-// keyboard reaches those of them that take the focus.
+// The window's elements that have a tab position (the window itself has none among them), by
+// their indexes in that order: the order in which the keyboard reaches those that take the focus.
 std::vector<std::size_t> tabOrder(std::span<const Element> elements);
 
 // The elements offered to a screen reader (the window itself left out), by their indexes in the

@@ -42,11 +42,12 @@ public:
     // A property of the element has just been written.
     virtual void changed(const Element& element, Property property) = 0;
 
-    // What assistive technology hears (accessibility.h): a meter's reading has changed, and
-    // words to say at once, after what is being said and without moving the focus. A binding
-    // whose platform has no such announcements drops the words.
+    // What assistive technology hears (accessibility.h): a meter's reading has changed, and a
+    // phrase to say at once, after what is being said and without moving the focus: what one
+    // turn had to say (speech.h), never while the dialog waits. A binding whose platform has no
+    // such announcements drops it.
     virtual void meterChanged(const Element& meter, const MeterReading& reading) = 0;
-    virtual void announce(std::string_view words) = 0;
+    virtual void say(std::string_view phrase) = 0;
 
     // Modal: returns only when the player has answered. The prompt's lines are shown as
     // dialogText gives them.

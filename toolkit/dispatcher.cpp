@@ -9,7 +9,8 @@ namespace zappling {
 
 Dispatcher::Dispatcher(const SceneDefinition& definition, std::span<const Route> routes,
                        Binding& binding, RandomSource& random, Milliseconds start)
-    : binding_(binding), scene_(definition, binding), game_(scene_, binding, random),
+    : binding_(binding), speech_(binding), scene_(definition, binding, speech_),
+      game_(scene_, binding, random, speech_),
       routes_(routes), timers_(scene_, start) {
     scene_.onIntervalWritten([this](const Element& timer) {
         tickRewrotePeriod_ = tickRewrotePeriod_ || &timer == ticking_;
@@ -27,6 +28,7 @@ void Dispatcher::click(std::string_view element) { routeInput(element); }
 void Dispatcher::routeInput(std::string_view source) {
     if (!handlerRunning_) {
         route(source, Event::Click);
+        speech_.sayGathered();
     }
 }
 
@@ -41,6 +43,7 @@ std::optional<Milliseconds> Dispatcher::deliverDueTicks(Milliseconds now) {
                        tickRewrotePeriod_ ? TimerSchedule::Period::Rewritten
                                           : TimerSchedule::Period::Kept);
     }
+    speech_.sayGathered();
     return timers_.nextDue();
 }
 

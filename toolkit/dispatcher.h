@@ -8,13 +8,15 @@
 #include "toolkit/game.h"
 #include "toolkit/routing.h"
 #include "toolkit/scene.h"
+#include "toolkit/speech.h"
 #include "toolkit/timer_schedule.h"
 
 namespace zappling {
 
 // Builds the scene and delivers presses, clicks and timer ticks to the handlers of the routing
 // table, one at a time, as binding.h sets out. A handler's failure ends that handler only and
-// goes to the error report.
+// goes to the error report. Each press, click and pass of ticks is one turn: what it has to say
+// is said as one phrase when it ends (speech.h).
 class Dispatcher {
 public:
     Dispatcher(const SceneDefinition& definition, std::span<const Route> routes, Binding& binding,
@@ -46,6 +48,7 @@ private:
     void routeInput(std::string_view source);
 
     Binding& binding_;
+    Speech speech_;
     Scene scene_;
     const Element* ticking_ = nullptr; // the timer whose tick is being delivered
     bool tickRewrotePeriod_ = false;

@@ -52,8 +52,8 @@ struct SceneDefinition {
     std::string_view windowEventSource; // name the window's own events carry
     std::uint32_t background;           // 0xRRGGBB of the window and its labels
     std::span<const ElementDefinition> elements;
-    // The language of the dialog's prompts (a BCP 47 tag, "de"), which a screen reader speaks
-    // them in whatever the desktop's or the browser's language; empty: the window's own.
+    // The language of the dialog's prompts (a BCP 47 tag, "de"), marked for assistive technology
+    // whatever the desktop's or the browser's language; empty: the window's own.
     std::string_view promptLanguage{};
 };
 

@@ -75,8 +75,9 @@ std::vector<Element> elementsAtStart(const SceneDefinition& definition) {
     return elements;
 }
 
-Scene::Scene(const SceneDefinition& definition, Binding& binding)
-    : definition_(definition), binding_(binding), elements_(elementsAtStart(definition)) {}
+Scene::Scene(const SceneDefinition& definition, Binding& binding, Speech& speech)
+    : definition_(definition), binding_(binding), speech_(speech),
+      elements_(elementsAtStart(definition)) {}
 
 std::size_t Scene::indexOf(std::string_view name) const {
     const auto found = std::find_if(elements_.begin(), elements_.end(),
@@ -122,7 +123,7 @@ void Scene::widthWritten(const Element& shape, float before) {
         binding_.meterChanged(*meter, now);
     }
     if (const auto words = meterAnnouncement(elements_, *meter, was, now)) {
-        binding_.announce(*words);
+        speech_.gather(*words);
     }
 }
 
@@ -178,7 +179,7 @@ void Scene::setText(std::string_view name, std::string_view text) {
     e.text = text;
     written(e, Property::Text);
     if (const auto words = textAnnouncement(elements_, e)) {
-        binding_.announce(*words);
+        speech_.gather(*words);
     }
 }
 

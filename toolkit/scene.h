@@ -9,6 +9,7 @@
 
 #include "toolkit/binding.h"
 #include "toolkit/element.h"
+#include "toolkit/speech.h"
 
 namespace zappling {
 
@@ -22,7 +23,8 @@ std::vector<Element> elementsAtStart(const SceneDefinition& definition);
 // kind does not offer, or a value the property cannot hold, is a Failure.
 class Scene {
 public:
-    Scene(const SceneDefinition& definition, Binding& binding);
+    // What changes is shown by the binding; what is worth saying at once goes to `speech`.
+    Scene(const SceneDefinition& definition, Binding& binding, Speech& speech);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -64,6 +66,7 @@ private:
 
     const SceneDefinition& definition_;
     Binding& binding_;
+    Speech& speech_;
     std::vector<Element> elements_; // elementsAtStart, as the game changes them
     std::function<void(const Element&)> intervalWritten_;
 };

@@ -70,9 +70,10 @@ public:
     void failOnWrite(std::string_view name, Property property);
 
     const std::vector<Dialog>& dialogs() const { return dialogs_; }
-    // What a screen reader would have heard: each meter's new value, and the words said at once.
+    // What a screen reader would have heard: each meter's new value, and the phrases said at
+    // once.
     const std::vector<int>& meterValues() const { return meterValues_; }
-    const std::vector<std::string>& announcements() const { return announcements_; }
+    const std::vector<std::string>& said() const { return said_; }
     const std::vector<std::string>& errors() const { return errors_; }
     bool ended() const { return ended_; }
 
@@ -83,7 +84,7 @@ public:
     void meterChanged(const Element&, const MeterReading& reading) override {
         meterValues_.push_back(reading.value);
     }
-    void announce(std::string_view words) override { announcements_.emplace_back(words); }
+    void say(std::string_view phrase) override { said_.emplace_back(phrase); }
     Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;
     [[noreturn]] void endProgram() override;
     void reportError(std::string_view handler, std::string_view failure) override;
@@ -101,7 +102,7 @@ private:
     std::vector<Dialog> dialogs_;
     std::vector<std::string> errors_;
     std::vector<int> meterValues_;
-    std::vector<std::string> announcements_;
+    std::vector<std::string> said_;
     std::vector<std::pair<std::string, Property>> failingWrites_;
     float outerWidth_;
     float outerHeight_;

@@ -20,12 +20,6 @@ namespace zappling {
 
 namespace {
 
-// The interface of the window's status bar, which holds its meters, where it has one.
-QAccessibleInterface* statusBarIn(const QWidget& window) {
-    QObject* bar = statusBarOf(window);
-    return bar ? QAccessible::queryAccessibleInterface(bar) : nullptr;
-}
-
 // The interface of the object at `index` among a parent's children, or nullptr.
 template <typename Children>
 QAccessibleInterface* childInterface(const Children& children, int index) {
@@ -48,45 +42,35 @@ public:
     explicit WindowAccessible(FormWindow* window)
         : QAccessibleWidget(window, QAccessible::Window), window_(window) {}
 
-    int childCount() const override { return static_cast<int>(offered().size()); }
-
+    int childCount() const override {
+        return static_cast<int>(window_->accessibleChildren().size());
+    }
     QAccessibleInterface* child(int index) const override {
-        return childInterface(offered(), index);
+        return childInterface(window_->accessibleChildren(), index);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return indexAmong(offered(), child);
+        return indexAmong(window_->accessibleChildren(), child);
     }
 
 private:
-    QObjectList offered() const {
-        QObjectList children;
-        const auto elements = window_->scene().elements();
-        for (const std::size_t index : readingOrder(elements)) {
-            QObject* bar = roleOf(elements[index]) == Role::Meter ? statusBarOf(*window_) : nullptr;
-            QObject* child = bar ? bar : window_->view(index);
-            if (!children.contains(child)) {
-                children.append(child);
-            }
-        }
-        return children;
-    }
-
     FormWindow* window_;
 };
 
-// The status bar: no widget, only the meters that it holds, in reading order, and the notice.
+// The status bar: no widget, only the meters that it holds and the notices that show.
 class StatusBarAccessible final : public QAccessibleObject {
 public:
-    StatusBarAccessible(QObject* bar, FormWindow* window)
-        : QAccessibleObject(bar), window_(window) {}
+    explicit StatusBarAccessible(FormWindow* window)
+        : QAccessibleObject(window->statusBar().object()), window_(window) {}
 
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(window_);
     }
-    int childCount() const override { return static_cast<int>(held().size()); }
-    QAccessibleInterface* child(int index) const override { return childInterface(held(), index); }
+    int childCount() const override { return static_cast<int>(children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        return childInterface(children(), index);
+    }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return indexAmong(held(), child);
+        return indexAmong(children(), child);
     }
     QAccessibleInterface* focusChild() const override { return nullptr; }
 
@@ -96,39 +80,30 @@ public:
     QWindow* window() const override { return window_->windowHandle(); }
     QRect rect() const override {
         QRect covered;
-        for (QWidget* view : held()) {
+        for (QWidget* view : children()) {
             covered |= QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
         }
         return covered;
     }
 
 private:
-    QWidgetList held() const {
-        QWidgetList views;
-        const auto elements = window_->scene().elements();
-        for (const std::size_t index : readingOrder(elements)) {
-            if (roleOf(elements[index]) == Role::Meter) {
-                views.append(window_->view(index));
-            }
-        }
-        if (QWidget* notice = noticeOf(*window_)) {
-            views.append(notice);
-        }
-        return views;
-    }
+    QWidgetList children() const { return window_->statusBar().children(); }
 
     FormWindow* window_;
 };
 
-// A view that stands in the window's status bar, where it has one.
+// A view that stands in its window's status bar.
 template <QAccessible::Role TheRole> class InStatusBar : public QAccessibleWidget {
 public:
-    explicit InStatusBar(QWidget* view) : QAccessibleWidget(view, TheRole) {}
+    InStatusBar(QWidget* view, const FormWindow& window)
+        : QAccessibleWidget(view, TheRole), window_(window) {}
 
     QAccessibleInterface* parent() const override {
-        QAccessibleInterface* bar = statusBarIn(*widget()->window());
-        return bar ? bar : QAccessibleWidget::parent();
+        return QAccessible::queryAccessibleInterface(window_.statusBar().object());
     }
+
+private:
+    const FormWindow& window_;
 };
 
 // The meter: a progress bar whose value is its reading, heard as a number and in words.
@@ -141,7 +116,7 @@ class MeterAccessible final : public InStatusBar<QAccessible::ProgressBar>,
 {
 public:
     MeterAccessible(QWidget* view, const FormWindow& window, const Element& meter)
-        : InStatusBar(view), window_(window), meter_(meter) {}
+        : InStatusBar(view, window), window_(window), meter_(meter) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface) {
@@ -194,8 +169,8 @@ private:
 // selection, its characters' places and its attributes as one run over the whole text. Qt 6.4's own
 // line edit offers an empty run at each offset, from which a screen reader that splits the text by
 // its runs (Orca, to switch languages) loses the last character, and a one-digit count altogether.
-// A `language` (a BCP 47 tag) is one of the run's attributes, so that the text is spoken with a
-// voice of that language.
+// A `language` (a BCP 47 tag) is one of the run's attributes: a screen reader that switches voices
+// by it speaks the text in that language (neither Orca 43 nor Orca 48 does yet).
 template <typename View>
 class ReadOnlyTextAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
@@ -299,29 +274,32 @@ private:
     QString language_;
 };
 
+// What Qt names the label that shows a message box's prompt.
+const QString PromptName = QStringLiteral("qt_msgbox_label");
+
 // The prompt of a dialog over the game window, marked with the language that the scene gives it.
 QAccessibleInterface* accessiblePrompt(QObject* object) {
     auto* prompt = qobject_cast<QLabel*>(object);
     auto* box = prompt ? qobject_cast<QMessageBox*>(prompt->window()) : nullptr;
     auto* window = box ? dynamic_cast<const FormWindow*>(box->parentWidget()) : nullptr;
-    if (!window || prompt->text() != box->text()) {
+    if (!window || prompt->objectName() != PromptName) {
         return nullptr;
     }
     const std::string_view language = window->scene().definition().promptLanguage;
     return new ReadOnlyTextAccessible<QLabel>(prompt, QAccessible::StaticText, qText(language));
 }
 
-// The status bar of a game window, or its notice.
+// The status bar of a game window, or one of its notices.
 QAccessibleInterface* accessibleStatus(QObject* object) {
     auto* window = object ? dynamic_cast<FormWindow*>(object->parent()) : nullptr;
     if (!window) {
         return nullptr;
     }
-    if (object == statusBarOf(*window)) {
-        return new StatusBarAccessible(object, window);
+    if (object == window->statusBar().object()) {
+        return new StatusBarAccessible(window);
     }
-    if (object == noticeOf(*window)) {
-        return new InStatusBar<QAccessible::Notification>(noticeOf(*window));
+    if (window->statusBar().isNotice(object)) {
+        return new InStatusBar<QAccessible::Notification>(static_cast<QWidget*>(object), *window);
     }
     return nullptr;
 }

@@ -59,6 +59,21 @@ FormWindow::FormWindow(Dispatcher& dispatcher) : dispatcher_(dispatcher) {
     makeViewsBackToFront(scene.elements(), *this);
     chainTabOrder();
     nameByLabels();
+    offerInReadingOrder();
+}
+
+void FormWindow::offerInReadingOrder() {
+    const auto elements = dispatcher_.scene().elements();
+    for (const std::size_t index : readingOrder(elements)) {
+        QObject* child = views_[index];
+        if (roleOf(elements[index]) == Role::Meter) {
+            statusBar_.holdMeter(views_[index]);
+            child = statusBar_.object();
+        }
+        if (!accessibleChildren_.contains(child)) {
+            accessibleChildren_.append(child);
+        }
+    }
 }
 
 void FormWindow::makePicture(std::size_t index, const Element& e) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "toolkit/dispatcher.h"
+#include "toolkit/qt/status_bar.h"
 #include "toolkit/views.h"
 
 namespace zappling {
@@ -26,6 +27,12 @@ public:
     const Element* elementShownBy(const QWidget* view) const;
     const Scene& scene() const { return dispatcher_.scene(); }
 
+    StatusBar& statusBar() { return statusBar_; }
+    const StatusBar& statusBar() const { return statusBar_; }
+    // What a screen reader finds in the window, in the scene's reading order: the views, with
+    // the status bar in the place of the meters that it holds.
+    const QObjectList& accessibleChildren() const { return accessibleChildren_; }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -39,10 +46,13 @@ private:
     void adopt(std::size_t index, const Element& element, QWidget* view, const QRect& place);
     void chainTabOrder();
     void nameByLabels();
+    void offerInReadingOrder();
     void press(QMouseEvent* event);
 
     Dispatcher& dispatcher_;
     std::vector<QWidget*> views_; // by index in the scene's elements
+    StatusBar statusBar_{*this};
+    QObjectList accessibleChildren_;
 };
 
 } // namespace zappling

@@ -60,7 +60,7 @@ void QtBinding::meterChanged(const Element& meter, const MeterReading& reading) 
     QAccessible::updateAccessibility(&event);
 }
 
-void QtBinding::announce(std::string_view words) { statusBar_.announce(qText(words)); }
+void QtBinding::say(std::string_view phrase) { window_.statusBar().say(qText(phrase)); }
 
 // One dialog for every round, made when first needed. Answered, it is only hidden: a screen
 // reader hears of its window closing after the fact, and a dialog already gone from memory by
@@ -87,20 +87,42 @@ Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view 
     QEventLoop answered;
     connect(&box, &QMessageBox::finished, &answered, &QEventLoop::quit);
     openDialog_ = &box;
-    statusBar_.hold(true); // the dialog is heard whole, not under what play says meanwhile
     qApp->installEventFilter(this);
+    waitForThePressToBeHandled();
     box.show();
     // Without a window manager nobody else gives the dialog the keyboard, and the window
     // behind it swallows every key while it waits.
     box.activateWindow();
     answered.exec(QEventLoop::DialogExec);
     qApp->removeEventFilter(this);
-    statusBar_.hold(false);
     openDialog_ = nullptr;
     // Nor does anybody give the keyboard back: it goes back to the window, where the focus is
     // as it was.
     window_.activateWindow();
     return box.clickedButton() == box.button(QMessageBox::No) ? Answer::No : Answer::Yes;
+}
+
+// A screen reader takes the window under a pressed mouse button for the active one, and stops
+// speaking: were the dialog that the press opened already up when Orca handles the press, Orca
+// would leave it unsaid. So the dialog waits until the button is up again (or a player who holds
+// it has waited long enough), and a moment more for the screen reader to catch up.
+void QtBinding::waitForThePressToBeHandled() {
+    constexpr int LongestHoldMs = 500;
+    constexpr int CatchUpMs = 100;
+    constexpr int LookEveryMs = 10;
+    QElapsedTimer waited;
+    waited.start();
+    QEventLoop pause;
+    QTimer look;
+    connect(&look, &QTimer::timeout, &pause, [&] {
+        const bool released = QGuiApplication::mouseButtons() == Qt::NoButton;
+        if (released || waited.elapsed() >= LongestHoldMs) {
+            look.stop();
+            QTimer::singleShot(CatchUpMs, &pause, &QEventLoop::quit);
+        }
+    });
+    look.start(LookEveryMs);
+    pause.exec();
 }
 
 void QtBinding::endProgram() { std::_Exit(EXIT_SUCCESS); }

@@ -12,7 +12,6 @@
 #include "toolkit/binding.h"
 #include "toolkit/dispatcher.h"
 #include "toolkit/qt/form_window.h"
-#include "toolkit/qt/status_bar.h"
 #include "toolkit/random.h"
 
 namespace zappling {
@@ -31,7 +30,7 @@ public:
     float outerHeight() const override;
     void changed(const Element& element, Property property) override;
     void meterChanged(const Element& meter, const MeterReading& reading) override;
-    void announce(std::string_view words) override;
+    void say(std::string_view phrase) override;
     Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;
     [[noreturn]] void endProgram() override;
     void reportError(std::string_view handler, std::string_view failure) override;
@@ -41,6 +40,7 @@ protected:
 
 private:
     QMessageBox& dialog();
+    void waitForThePressToBeHandled();
     void deliverDueTicks();
     void armFor(std::optional<Milliseconds> due); // the next tick, if any timer runs
 
@@ -48,7 +48,6 @@ private:
     QElapsedTimer clock_; // started when the scene is built: the timers' zero
     Dispatcher dispatcher_;
     FormWindow window_;
-    StatusBar statusBar_{window_};
     QTimer ticks_;
     std::unique_ptr<QMessageBox> dialog_; // after the window: goes first
     QWidget* openDialog_ = nullptr;       // the dialog the player must answer, while it waits

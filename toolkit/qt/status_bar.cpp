@@ -7,68 +7,48 @@ namespace zappling {
 
 namespace {
 
-const QString StatusBarName = QStringLiteral("zappling-status-bar");
-const QString NoticeName = QStringLiteral("zappling-notice");
-
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// No size, nothing drawn, no input taken: for a screen reader alone.
-QWidget* unseenNotice(QWidget& window) {
-    auto* notice = new QWidget(&window);
-    notice->setObjectName(NoticeName);
-    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
-    notice->setFocusPolicy(Qt::NoFocus);
-    notice->setGeometry(0, 0, 0, 0);
-    notice->hide();
-    return notice;
-}
+// Long enough for a screen reader to have read the notice's name as it showed.
+constexpr int NoticeShowsMs = 3000;
+// Long enough for a screen reader that fell behind to find the notice it was told of.
+constexpr int NoticeKeptMs = 60000;
 #endif
 
 } // namespace
 
-StatusBar::StatusBar(QWidget& window) : window_(window) {
-    (new QObject(&window))->setObjectName(StatusBarName);
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    notice_ = unseenNotice(window);
-#endif
+StatusBar::StatusBar(QWidget& window) : window_(window), bar_(new QObject(&window)) {}
+
+void StatusBar::holdMeter(QWidget* meter) { meters_.append(meter); }
+
+bool StatusBar::isNotice(const QObject* object) const {
+    return allNotices_.contains(const_cast<QObject*>(object));
 }
 
-void StatusBar::announce(const QString& words) {
-    if (held_) {
-        return;
-    }
-    if (pending_.isEmpty()) {
-        QTimer::singleShot(0, &window_, [this] { sayPending(); });
-    }
-    pending_ << words;
-}
-
-void StatusBar::hold(bool held) {
-    held_ = held;
-    pending_.clear();
-}
-
-void StatusBar::sayPending() {
-    if (pending_.isEmpty()) {
-        return;
-    }
-    const QString words = pending_.join(QStringLiteral(". "));
-    pending_.clear();
+void StatusBar::say(const QString& phrase) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent event(&window_, words); // polite: after what is being said
+    QAccessibleAnnouncementEvent event(&window_, phrase); // polite: after what is being said
     QAccessible::updateAccessibility(&event);
 #else
-    notice_->setAccessibleName(words);
-    notice_->hide(); // shown again, if the last words still show
-    notice_->show();
+    // Known as a notice before it has a parent: Qt asks what it is as it is placed, and keeps
+    // the first answer.
+    auto* notice = new QWidget;
+    allNotices_.append(notice);
+    notice->setParent(&window_);
+    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notice->setFocusPolicy(Qt::NoFocus);
+    notice->setGeometry(0, 0, 0, 0); // no size, nothing drawn, no input taken
+    notice->setAccessibleName(phrase);
+    notices_.append(notice);
+    notice->show();
+    QTimer::singleShot(NoticeShowsMs, notice, [this, notice] {
+        notices_.removeOne(notice);
+        notice->hide();
+    });
+    QTimer::singleShot(NoticeKeptMs, notice, [this, notice] {
+        allNotices_.removeOne(notice);
+        delete notice;
+    });
 #endif
-}
-
-QObject* statusBarOf(const QWidget& window) {
-    return window.findChild<QObject*>(StatusBarName, Qt::FindDirectChildrenOnly);
-}
-
-QWidget* noticeOf(const QWidget& window) {
-    return window.findChild<QWidget*>(NoticeName, Qt::FindDirectChildrenOnly);
 }
 
 } // namespace zappling

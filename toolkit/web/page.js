@@ -11,14 +11,6 @@ mergeInto(LibraryManager.library, {
               it: ['Sì', 'No'], nl: ['Ja', 'Nee']},
     answerLanguage: () => navigator.languages.map((tag) => tag.split('-')[0].toLowerCase())
         .find((language) => language in page.answers) ?? 'en',
-    unsaid: [], // what the game has said in the task under way
-    // A line set to the text that it holds says nothing: the same words said again end in a
-    // no-break space, which no screen reader speaks.
-    say: () => {
-      const status = page.node('status');
-      const phrase = page.unsaid.splice(0).join('. ');
-      status.textContent = phrase === status.textContent ? `${phrase}\u00a0` : phrase;
-    },
   },
 
   // The page shows the start scene from its own HTML (start_scene.cpp wrote it from the scene
@@ -52,14 +44,14 @@ mergeInto(LibraryManager.library, {
     meter.setAttribute('aria-valuetext', UTF8ToString(text));
   },
 
-  // Said politely, after what a screen reader is saying, without moving the focus. A screen
-  // reader reads the status line as a task leaves it: what is said within one task (the last
-  // shot's "Ammunition: empty" and its kill, ticks due together, the new round's two counts) is
-  // said as one phrase once the task is done, or only the last words would be heard.
-  zappling_page_announce__deps: ['$page'],
-  zappling_page_announce: function(words) {
-    if (!page.unsaid.length) queueMicrotask(page.say);
-    page.unsaid.push(UTF8ToString(words));
+  // Said politely, after what a screen reader is saying, without moving the focus: the phrase of
+  // one turn of play (the core joins its words). A line set to the text that it holds says
+  // nothing: the same phrase said again ends in a no-break space, which no screen reader speaks.
+  zappling_page_say__deps: ['$page'],
+  zappling_page_say: function(phrase) {
+    const status = page.node('status');
+    const words = UTF8ToString(phrase);
+    status.textContent = words === status.textContent ? `${words}\u00a0` : words;
   },
 
   // The game's clock (start.js): milliseconds for which the page has been shown.
@@ -79,7 +71,7 @@ mergeInto(LibraryManager.library, {
 
   // Modal: the game waits, its stack set aside, until the player answers. Escape plays on. Once
   // it closes, the browser gives the keyboard back where it was. The prompt is marked with its
-  // language, for a screen reader to speak it so, the answers with the browser's.
+  // language, the answers with the browser's.
   zappling_page_ask__deps: ['$page', '$Asyncify'],
   zappling_page_ask: function(title, prompt, promptLanguage) {
     return Asyncify.handleAsync(() => new Promise((answered) => {

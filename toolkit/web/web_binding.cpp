@@ -18,7 +18,7 @@ void zappling_page_place(int element, int left, int top, int width, int height);
 void zappling_page_show(int element, bool shown);
 void zappling_page_text(int element, const char* text);
 void zappling_page_meter(int element, int value, int maximum, const char* text);
-void zappling_page_announce(const char* words);
+void zappling_page_say(const char* phrase);
 double zappling_page_now();
 void zappling_page_listen(void* binding, void (*pressed)(void*, double, double, double),
                           void (*clicked)(void*, double, int), void (*shown)(void*, bool));
@@ -73,15 +73,15 @@ void WebBinding::meterChanged(const Element& meter, const MeterReading& reading)
                         reading.maximum, reading.text.c_str());
 }
 
-void WebBinding::announce(std::string_view words) {
-    zappling_page_announce(std::string(words).c_str());
-}
+void WebBinding::say(std::string_view phrase) { zappling_page_say(std::string(phrase).c_str()); }
 
 Answer WebBinding::messageBox(std::string_view prompt, Buttons, std::string_view title) {
     const std::string language(dispatcher_.scene().definition().promptLanguage);
     const bool no =
         zappling_page_ask(std::string(title).c_str(), dialogText(prompt).c_str(), language.c_str());
-    armForNextTick(); // the ticks that fell due meanwhile come once this handler has ended
+    // The ticks that fell due meanwhile count to the round that ends, as on the desktop, whose
+    // nested loop delivers them as they fall due: the next round starts at 0 and 0.
+    armFor(dispatcher_.deliverDueTicks(now()));
     return no ? Answer::No : Answer::Yes;
 }
 

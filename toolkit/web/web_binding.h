@@ -23,7 +23,7 @@ public:
     float outerHeight() const override;
     void changed(const Element& element, Property property) override;
     void meterChanged(const Element& meter, const MeterReading& reading) override;
-    void announce(std::string_view words) override;
+    void say(std::string_view phrase) override;
     Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;
     [[noreturn]] void endProgram() override;
     void reportError(std::string_view handler, std::string_view failure) override;

@@ -1,0 +1,44 @@
+#include "toolkit/speech.h"
+
+namespace zappling {
+
+namespace {
+
+constexpr std::string_view Between = ". ";
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string phrase;
+    for (const std::string& w : words) {
+        if (!phrase.empty()) {
+            phrase += Between;
+        }
+        phrase += w;
+    }
+    return phrase;
+}
+
+} // namespace
+
+void Speech::gather(std::string_view words) {
+    if (!dialogWaits_) {
+        gathered_.emplace_back(words);
+    }
+}
+
+void Speech::sayGathered() {
+    if (gathered_.empty()) {
+        return;
+    }
+    const std::string phrase = joined(gathered_);
+    gathered_.clear();
+    binding_.say(phrase);
+}
+
+Speech::WhileTheDialogWaits::WhileTheDialogWaits(Speech& speech) : speech_(speech) {
+    speech_.sayGathered();
+    speech_.dialogWaits_ = true;
+}
+
+Speech::WhileTheDialogWaits::~WhileTheDialogWaits() { speech_.dialogWaits_ = false; }
+
+} // namespace zappling
