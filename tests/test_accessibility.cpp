@@ -94,8 +94,9 @@ private slots:
         game.scriptRandom({0.5f, 0.5f, 0.5f});
         game.advance(2500); // Bild1 comes up at 1.5 s and gets away at 2.5 s
         QCOMPARE(game.meterValues(), std::vector<int>({2, 1, 0, 10, 20}));
-        QCOMPARE(game.said(), Phrases({"Killed: 1", "Ammunition: empty", "Ammunition: 10 shots left",
-                                       "Ammunition: 20 shots left", "Missed: 1"}));
+        QCOMPARE(game.said(),
+                 Phrases({"Killed: 1", "Ammunition: empty", "Ammunition: 10 shots left",
+                          "Ammunition: 20 shots left", "Missed: 1"}));
     }
 
     // What one press or one pass of ticks has to say is one phrase, said as it ends: a second

@@ -56,6 +56,45 @@ class AccessibleWindowTest : public QObject {
         return names;
     }
 
+    // Where a widget draws anything dark: its text, on the light colours it shows text on.
+    static QRect inkOf(QWidget& widget) {
+        const QImage image = widget.grab().toImage();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 100) {
+                    ink |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return ink;
+    }
+
+    // The characters' boxes together begin and end with the ink, and hold it all.
+    static void boxesLieOnTheInk(QWidget& widget, QAccessibleTextInterface* text) {
+        QVERIFY(text);
+        QRect boxes;
+        for (int offset = 0; offset < text->characterCount(); ++offset) {
+            if (text->text(offset, offset + 1) != "\n") {
+                boxes |= text->characterRect(offset);
+            }
+        }
+        boxes.translate(-widget.mapToGlobal(QPoint(0, 0)));
+        const QRect ink = inkOf(widget);
+        QVERIFY2(boxes.contains(ink),
+                 qPrintable(QString("ink %1,%2 %3x%4 outside boxes %5,%6 %7x%8")
+                                .arg(ink.x())
+                                .arg(ink.y())
+                                .arg(ink.width())
+                                .arg(ink.height())
+                                .arg(boxes.x())
+                                .arg(boxes.y())
+                                .arg(boxes.width())
+                                .arg(boxes.height())));
+        QVERIFY2(ink.left() - boxes.left() <= 1, "the boxes begin left of the text");
+        QVERIFY2(ink.top() - boxes.top() <= 3, "the boxes begin above the text");
+    }
+
 private slots:
     void initTestCase() { installAccessibleViews(); }
     void init() {
@@ -134,6 +173,13 @@ private slots:
         QVERIFY(accessible(E_Missed)->state().readOnly);
     }
 
+    // The character boxes lie on the characters as drawn, inside the frame and the margins, where
+    // a magnifier or a screen reader's review of the screen looks for them.
+    void eachCharacterBoxLiesOnItsCharacter() {
+        game->scene().setText(E_Missed, "47");
+        boxesLieOnTheInk(*view(E_Missed), accessible(E_Missed)->textInterface());
+    }
+
     void onlyAPictureThatIsUpIsShowing() {
         QVERIFY(accessible(Bild2)->state().invisible);
         game->scene().setVisible(Bild2, true);
@@ -201,6 +247,7 @@ private slots:
             int start = -1, end = -1;
             QCOMPARE(text->attributes(3, &start, &end), "language:de;");
             QCOMPARE(std::pair(start, end), std::pair(0, text->characterCount()));
+            boxesLieOnTheInk(*prompt, text);
             QTRY_COMPARE(box.focusWidget(), box.button(QMessageBox::Yes));
             box.button(QMessageBox::Yes)->click();
         });

@@ -205,15 +205,24 @@ private slots:
                                 << Answer::Yes;
         QTest::newRow("closed") << Act([](QMessageBox& b) { b.close(); }) << Answer::Yes;
     }
+    // Asked a second time, as every round after the first is: the one dialog of every round
+    // comes back with the new text, Yes in the focus again, and the new answer.
     void theDialogAsksPlainlyWithYesAsDefault() {
         QFETCH(std::function<void(QMessageBox&)>, answer);
         QFETCH(Answer, expected);
+        whenTheDialogOpens([](QMessageBox& box) {
+            QTest::keyClick(&box, Qt::Key_Tab);
+            QTRY_COMPARE(box.focusWidget(), box.button(QMessageBox::No));
+            QTest::keyClick(box.button(QMessageBox::No), Qt::Key_Space);
+        });
+        QCOMPARE(game->messageBox("an earlier round", Buttons::YesNo, "Earlier"), Answer::No);
         whenTheDialogOpens([&](QMessageBox& box) {
             QCOMPARE(box.windowTitle(), "Congratulations");
             QCOMPARE(box.text(), "first line\nsecond line\nthird line");
             QCOMPARE(box.icon(), QMessageBox::NoIcon);
             QCOMPARE(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
             QCOMPARE(box.defaultButton(), box.button(QMessageBox::Yes));
+            QTRY_COMPARE(box.focusWidget(), box.button(QMessageBox::Yes));
             answer(box);
         });
         QCOMPARE(game->messageBox("first line\rsecond line\rthird line", Buttons::YesNo,

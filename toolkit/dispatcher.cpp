@@ -10,8 +10,7 @@ namespace zappling {
 Dispatcher::Dispatcher(const SceneDefinition& definition, std::span<const Route> routes,
                        Binding& binding, RandomSource& random, Milliseconds start)
     : binding_(binding), speech_(binding), scene_(definition, binding, speech_),
-      game_(scene_, binding, random, speech_),
-      routes_(routes), timers_(scene_, start) {
+      game_(scene_, binding, random, speech_), routes_(routes), timers_(scene_, start) {
     scene_.onIntervalWritten([this](const Element& timer) {
         tickRewrotePeriod_ = tickRewrotePeriod_ || &timer == ticking_;
     });

@@ -1,5 +1,6 @@
 #include "toolkit/qt/accessible_views.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
 
 #include "toolkit/accessibility.h"
 #include "toolkit/qt/element_views.h"
@@ -165,6 +167,17 @@ private:
     const Element& meter_;
 };
 
+// Where a read-only text is drawn: a count on its line, a label's text inside its margins,
+// placed as the label aligns it.
+QRect textArea(const CounterView* counter) { return counter->textLine(); }
+QRect textArea(const QLabel* label) {
+    const int margin = label->margin();
+    QRect area = label->contentsRect().marginsRemoved({margin, margin, margin, margin});
+    area.setLeft(area.left() + std::max(0, label->indent()));
+    const QSize size = label->fontMetrics().size(0, label->text());
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, area);
+}
+
 // A text that the player reads but cannot change: a count, the dialog's prompt, offered with its
 // selection, its characters' places and its attributes as one run over the whole text. Qt 6.4's own
 // line edit offers an empty run at each offset, from which a screen reader that splits the text by
@@ -212,14 +225,14 @@ public:
     void setSelection(int, int start, int end) override { view_->setSelection(start, end - start); }
 
     int cursorPosition() const override {
-        if constexpr (std::is_same_v<View, QLineEdit>) {
+        if constexpr (std::is_same_v<View, CounterView>) {
             return view_->cursorPosition();
         } else {
             return 0;
         }
     }
     void setCursorPosition(int position) override {
-        if constexpr (std::is_same_v<View, QLineEdit>) {
+        if constexpr (std::is_same_v<View, CounterView>) {
             view_->setCursorPosition(position);
         } else {
             Q_UNUSED(position);
@@ -231,7 +244,7 @@ public:
     }
     int characterCount() const override { return static_cast<int>(view_->text().size()); }
 
-    // Where each character stands: along one line from where the text begins, as the counts and
+    // Where each character stands: along its line from where the text is drawn, as the counts and
     // the prompt's lines are laid out, left-aligned.
     QRect characterRect(int offset) const override {
         const QString text = view_->text();
@@ -241,7 +254,7 @@ public:
         const QFontMetrics metrics = view_->fontMetrics();
         const int lineStart = static_cast<int>(text.lastIndexOf(u'\n', offset - 1)) + 1;
         const int line = static_cast<int>(text.left(offset).count(u'\n'));
-        const QRect area = view_->contentsRect();
+        const QRect area = textArea(view_);
         const QPoint at(area.left() +
                             metrics.horizontalAdvance(text.mid(lineStart, offset - lineStart)),
                         area.top() + line * metrics.lineSpacing());
@@ -316,7 +329,7 @@ QAccessibleInterface* accessibleView(const QString&, QObject* object) {
     }
     // Known by its kind, as Qt asks already while the window sets it up (making it read-only).
     if (auto* counter = dynamic_cast<CounterView*>(object)) {
-        return new ReadOnlyTextAccessible<QLineEdit>(counter, QAccessible::EditableText);
+        return new ReadOnlyTextAccessible<CounterView>(counter, QAccessible::EditableText);
     }
     // The dialog: an alert, named by its title. Its prompt, a label, is its text: described by
     // it as well, it would be read twice.

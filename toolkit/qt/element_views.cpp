@@ -1,5 +1,8 @@
 #include "toolkit/qt/element_views.h"
 
+#include <QStyle>
+#include <QStyleOptionFrame>
+
 #include <cstdio>
 
 #include <QEvent>
@@ -107,6 +110,18 @@ bool PushButtonView::event(QEvent* event) {
 CounterView::CounterView(const QString& count, QWidget* parent) : QLineEdit(count, parent) {
     setReadOnly(true);
     setCursor(Qt::ArrowCursor);
+}
+
+QRect CounterView::textLine() const {
+    constexpr int LineEditMargin = 2; // what a line edit leaves on each side of its text
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                               .marginsRemoved(textMargins());
+    const int height = fontMetrics().height();
+    return {contents.left() + LineEditMargin, contents.top() + (contents.height() - height + 1) / 2,
+            contents.width() - 2 * LineEditMargin, height};
 }
 
 void CounterView::focusInEvent(QFocusEvent* event) {

@@ -42,6 +42,10 @@ class CounterView final : public QLineEdit {
 public:
     CounterView(const QString& count, QWidget* parent);
 
+    // The line on which the count is drawn, inside the frame and the margins, as a line edit lays
+    // out its text: where a magnifier or a screen reader's review finds the digits.
+    QRect textLine() const;
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
 };
