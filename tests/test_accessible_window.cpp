@@ -197,6 +197,16 @@ private slots:
         QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(400, 300));
         QCOMPARE(value->currentValue(), QVariant(9));
         QCOMPARE(meter->text(QAccessible::Value), "9 shots left");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // In words too, where a screen reader looks for them on Qt 6.8's bridge.
+        auto* attributes = static_cast<QAccessibleAttributesInterface*>(
+            meter->interface_cast(QAccessible::AttributesInterface));
+        QVERIFY(attributes);
+        QCOMPARE(attributes->attributeValue(QAccessible::Attribute::Custom)
+                     .value<QHash<QString, QString>>()
+                     .value("valuetext"),
+                 "9 shots left");
+#endif
     }
 
     // Each phrase is said on its own: what a press had to say as one. Qt 6.8 announces it; before
