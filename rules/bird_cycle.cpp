@@ -14,7 +14,8 @@ namespace {
 
 using namespace names;
 
-constexpr std::int32_t UpTime = 1000;   // ms a bird stays up unless it is shot
+constexpr std::int32_t UpTime = 1000;   // ms a bird stays up unless it is shot, at the player's
+                                        // fastest pace
 constexpr double LongestRest = 10000.0; // ms a bird that got away may stay away
 
 // Up for its whole second and not hit: the bird got away.
@@ -35,7 +36,7 @@ void birdAppears(Game& game, std::string_view bird, std::string_view timer) {
     const float birdHeight = game.form.height(bird);
     game.form.setTop(bird, Checked(game.NextRandom() * (windowHeight - birdHeight)));
     game.form.setVisible(bird, true);
-    game.form.setInterval(timer, UpTime);
+    game.form.setInterval(timer, UpTime * game.Pace());
 }
 
 void birdTimerTicks(Game& game, std::string_view bird, std::string_view timer) {

@@ -48,6 +48,24 @@ constexpr std::array<ElementDefinition, 15> elements{{
 // clang-format on
 static_assert(accessibilityIsWellFormed(elements));
 
+// The keys: the top row's digits and letters, which neither Orca nor a browser's screen reader
+// takes for itself while the game has the focus (Orca's own keys go with its Insert or Caps Lock
+// key, and its review with the keypad's). Space is a push button's own while it has the focus.
+// clang-format off
+constexpr std::array<KeyBinding, 10> keys{{
+    {.key = "1", .action = KeyAction::Shoot, .target = Bild1, .does = "shoots the first bird"},
+    {.key = "2", .action = KeyAction::Shoot, .target = Bild2, .does = "shoots the second bird"},
+    {.key = "3", .action = KeyAction::Shoot, .target = Bild3, .does = "shoots the third bird"},
+    {.key = " ", .action = KeyAction::ShootLongestUp, .does = "shoots the bird up longest"},
+    {.key = "r", .action = KeyAction::Click, .target = B_Reload, .does = "loads the gun", .whenEmpty = Shape1},
+    {.key = "p", .action = KeyAction::Pause, .does = "pauses the game and plays on"},
+    {.key = "+", .action = KeyAction::Slower, .does = "gives you more time for each bird"},
+    {.key = "-", .action = KeyAction::Faster, .does = "gives you less"},
+    {.key = "o", .action = KeyAction::OneSwitch, .does = "switches the one-switch assist on and off"},
+    {.key = "h", .action = KeyAction::SayKeys, .does = "says these keys"},
+}};
+// clang-format on
+
 constexpr SceneDefinition scene{
     .window = {.kind = Kind::Form,
                .name = F_Zappling,
@@ -59,6 +77,7 @@ constexpr SceneDefinition scene{
     .background = White,
     .elements = elements,
     .promptLanguage = "de",
+    .keys = keys,
 };
 
 constexpr std::array<Route, 10> routes{{

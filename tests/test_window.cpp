@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyle>
 #include <QTest>
 #include <QWindow>
@@ -60,6 +61,7 @@ class WindowTest : public QObject {
 
 private slots:
     void init() {
+        QSettings("zappling", "zappling").clear(); // each test starts at the default pace
         game = std::make_unique<QtBinding>(zapplingScene(), zapplingRoutes());
         game->show();
         QVERIFY(QTest::qWaitForWindowExposed(&game->window()));
@@ -189,6 +191,53 @@ private slots:
         QCOMPARE(ammunition(), 1005.f);
         QTest::keyClick(view(B_Reload), Qt::Key_Return);
         QCOMPARE(ammunition(), 2000.f);
+    }
+
+    // The game's keys reach it wherever the focus is in the window, but a focused push button
+    // keeps Space and Enter; a held key's repeats and keys with Control are not the game's. A
+    // pause shows over the field.
+    void theGamesKeysComeFromAnywhereInTheWindow() {
+        game->scene().setLeft(Bild1, 3000.f);
+        game->scene().setTop(Bild1, 3000.f);
+        game->scene().setVisible(Bild1, true);
+        QWidget* counter = view(E_Killed);
+        counter->setFocus();
+        QTest::keyClick(counter, Qt::Key_1, Qt::ControlModifier);
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1", true);
+        QApplication::sendEvent(counter, &held);
+        QCOMPARE(ammunition(), 1005.f);
+        QTest::keyClick(counter, Qt::Key_1);
+        QCOMPARE(game->scene().element(E_Killed).text, "1");
+        QCOMPARE(ammunition(), 905.f);
+
+        view(B_Reload)->setFocus();
+        QTest::keyClick(view(B_Reload), Qt::Key_Space); // Load Gun's, not a shot
+        QCOMPARE(ammunition(), 1905.f);
+        QTest::keyClick(view(B_Reload), Qt::Key_P);
+        QVERIFY(std::any_of(game->window().children().begin(), game->window().children().end(),
+                            [](QObject* child) {
+                                auto* label = qobject_cast<QLabel*>(child);
+                                return label && label->isVisible() && label->text() == "Paused";
+                            }));
+        QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(400, 100));
+        QCOMPARE(ammunition(), 1905.f); // no shot while paused
+        QTest::keyClick(view(B_Reload), Qt::Key_P);
+        QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(400, 100));
+        QCOMPARE(ammunition(), 1805.f);
+    }
+
+    // The pace is kept for the next game where Qt keeps a program's settings; a kept value that
+    // is no pace of one to ten leaves the default.
+    void thePaceIsKeptForTheNextGame() {
+        QTest::keyClick(&game->window(), Qt::Key_Plus);
+        QTest::keyClick(&game->window(), Qt::Key_Plus);
+        game.reset();
+        game = std::make_unique<QtBinding>(zapplingScene(), zapplingRoutes());
+        QCOMPARE(game->dispatcher().settings().pace, 3);
+        QSettings("zappling", "zappling").setValue("pace", "fast");
+        game.reset();
+        game = std::make_unique<QtBinding>(zapplingScene(), zapplingRoutes());
+        QCOMPARE(game->dispatcher().settings().pace, 1);
     }
 
     void theDialogAsksPlainlyWithYesAsDefault_data() {

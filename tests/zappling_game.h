@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 
 #include "scene/names.h"
 #include "scene/zappling_scene.h"
@@ -9,8 +10,8 @@
 // The game on the headless binding, with a few moves that tests make often.
 class ZapplingGame : public zappling::Headless {
 public:
-    explicit ZapplingGame(std::uint32_t seed = 1)
-        : Headless(zappling::zapplingScene(), zappling::zapplingRoutes(), seed) {}
+    explicit ZapplingGame(std::uint32_t seed = 1, KeptSettings kept = {})
+        : Headless(zappling::zapplingScene(), zappling::zapplingRoutes(), seed, std::move(kept)) {}
 
     // Puts a picture up at a place of the test's choosing, as if its timer had raised it.
     void showAt(std::string_view picture, float left, float top) {

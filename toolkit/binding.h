@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,15 @@ public:
     // such announcements drops it.
     virtual void meterChanged(const Element& meter, const MeterReading& reading) = 0;
     virtual void say(std::string_view phrase) = 0;
+
+    // The game is paused, or plays on again: shown over the field, so that a player sees that it
+    // waits.
+    virtual void showPaused(bool paused) = 0;
+
+    // A setting of the player's (keys.h) as kept from an earlier game, if any, and a setting to
+    // keep for the next.
+    virtual std::optional<std::string> keptSetting(std::string_view name) const = 0;
+    virtual void keepSetting(std::string_view name, std::string_view value) = 0;
 
     // Modal: returns only when the player has answered. The prompt's lines are shown as
     // dialogText gives them.

@@ -3,17 +3,38 @@
 #include <algorithm>
 #include <utility>
 
+#include "toolkit/accessibility.h"
 #include "toolkit/failure.h"
 
 namespace zappling {
 
+namespace {
+
+PlayerSettings keptSettings(const Binding& binding) {
+    return {.pace = paceFrom(binding.keptSetting(PaceSetting)),
+            .oneSwitch = oneSwitchFrom(binding.keptSetting(OneSwitchSetting))};
+}
+
+} // namespace
+
 Dispatcher::Dispatcher(const SceneDefinition& definition, std::span<const Route> routes,
                        Binding& binding, RandomSource& random, Milliseconds start)
-    : binding_(binding), speech_(binding), scene_(definition, binding, speech_),
-      game_(scene_, binding, random, speech_), routes_(routes), timers_(scene_, start) {
-    scene_.onIntervalWritten([this](const Element& timer) {
-        tickRewrotePeriod_ = tickRewrotePeriod_ || &timer == ticking_;
-    });
+    : binding_(binding), speech_(binding), settings_(keptSettings(binding)),
+      scene_(definition, binding, speech_), game_(scene_, binding, random, speech_, settings_),
+      routes_(routes), timers_(scene_, start) {
+    scene_.onWritten([this](const Element& e, Property property) { written(e, property); });
+}
+
+void Dispatcher::written(const Element& e, Property property) {
+    if (property == Property::Interval) {
+        tickRewrotePeriod_ = tickRewrotePeriod_ || &e == ticking_;
+    }
+    if (property == Property::Visible) {
+        std::erase(upInOrder_, &e);
+        if (e.visible) {
+            upInOrder_.push_back(&e);
+        }
+    }
 }
 
 void Dispatcher::press(float x, float y) {
@@ -23,12 +44,119 @@ void Dispatcher::press(float x, float y) {
 
 void Dispatcher::click(std::string_view element) { routeInput(element); }
 
-// Handlers never overlap: the player's input waits for none, it is simply not taken meanwhile.
+// Handlers never overlap: the player's input waits for none, it is simply not taken meanwhile;
+// nor while the game is paused.
 void Dispatcher::routeInput(std::string_view source) {
-    if (!handlerRunning_) {
+    if (!handlerRunning_ && !paused()) {
         route(source, Event::Click);
         speech_.sayGathered();
     }
+}
+
+bool Dispatcher::key(std::string_view key, Milliseconds now, bool repeat) {
+    const auto keys = scene_.definition().keys;
+    const auto found =
+        std::find_if(keys.begin(), keys.end(), [key](const KeyBinding& k) { return k.key == key; });
+    if (found == keys.end()) {
+        return false;
+    }
+    if (!repeat && !handlerRunning_) {
+        act(*found, now);
+        speech_.sayGathered();
+    }
+    return true;
+}
+
+void Dispatcher::act(const KeyBinding& key, Milliseconds now) {
+    switch (key.action) {
+    case KeyAction::Shoot:
+        shoot(key.target);
+        break;
+    case KeyAction::ShootLongestUp:
+        settings_.oneSwitch ? oneSwitch() : shootLongestUp();
+        break;
+    case KeyAction::Click:
+        routeInput(key.target);
+        break;
+    case KeyAction::Pause:
+        togglePause(now);
+        break;
+    case KeyAction::Slower:
+        changePace(+1);
+        break;
+    case KeyAction::Faster:
+        changePace(-1);
+        break;
+    case KeyAction::OneSwitch:
+        toggleOneSwitch();
+        break;
+    case KeyAction::SayKeys:
+        speech_.gather(keyList(scene_.definition().keys));
+        break;
+    }
+}
+
+// As a press on the target where it shows, else on the field: a shot either way.
+void Dispatcher::shoot(std::string_view target) {
+    routeInput(scene_.element(target).visible ? target : scene_.definition().windowEventSource);
+}
+
+void Dispatcher::shootLongestUp() {
+    const Element* bird = longestUp();
+    routeInput(bird ? bird->name() : scene_.definition().windowEventSource);
+}
+
+// The next useful thing, and nothing that wastes a shot: the empty gun loaded, else the bird
+// up longest shot.
+void Dispatcher::oneSwitch() {
+    for (const KeyBinding& k : scene_.definition().keys) {
+        if (!k.whenEmpty.empty() && readsEmpty(k.whenEmpty)) {
+            routeInput(k.target);
+            return;
+        }
+    }
+    if (const Element* bird = longestUp()) {
+        routeInput(bird->name());
+    }
+}
+
+// Of the pictures that a key shoots, the one that came up first of those that show.
+const Element* Dispatcher::longestUp() const {
+    const auto keys = scene_.definition().keys;
+    const auto shotByAKey = [&](const Element* e) {
+        return std::any_of(keys.begin(), keys.end(), [e](const KeyBinding& k) {
+            return k.action == KeyAction::Shoot && k.target == e->name();
+        });
+    };
+    const auto found = std::find_if(upInOrder_.begin(), upInOrder_.end(), shotByAKey);
+    return found == upInOrder_.end() ? nullptr : *found;
+}
+
+bool Dispatcher::readsEmpty(std::string_view meter) const {
+    return meterReading(scene_.elements(), scene_.element(meter)).value == 0;
+}
+
+void Dispatcher::togglePause(Milliseconds now) {
+    const bool pausing = !paused();
+    if (pausing) {
+        timers_.pause(now);
+    } else {
+        timers_.resume(now);
+    }
+    binding_.showPaused(pausing);
+    speech_.gather(pauseWords(pausing));
+}
+
+void Dispatcher::changePace(int step) {
+    settings_.pace = std::clamp(settings_.pace + step, FastestPace, SlowestPace);
+    binding_.keepSetting(PaceSetting, storedText(settings_.pace));
+    speech_.gather(paceWords(settings_.pace));
+}
+
+void Dispatcher::toggleOneSwitch() {
+    settings_.oneSwitch = !settings_.oneSwitch;
+    binding_.keepSetting(OneSwitchSetting, storedText(settings_.oneSwitch));
+    speech_.gather(oneSwitchWords(settings_.oneSwitch, scene_.definition().keys));
 }
 
 std::optional<Milliseconds> Dispatcher::deliverDueTicks(Milliseconds now) {

@@ -3,9 +3,11 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/binding.h"
 #include "toolkit/game.h"
+#include "toolkit/keys.h"
 #include "toolkit/routing.h"
 #include "toolkit/scene.h"
 #include "toolkit/speech.h"
@@ -32,6 +34,15 @@ public:
     // The click of one element, as a push button reports it. Dropped while a handler runs.
     void click(std::string_view element);
 
+    // A key pressed at `now` on the binding's clock, named as keys.h names it; `repeat` for the
+    // repeats of a held key, which do nothing. Whether the key is one of the game's: the binding
+    // leaves the others to the window, as it leaves the game's to nobody else. Like a press,
+    // dropped while a handler runs.
+    bool key(std::string_view key, Milliseconds now, bool repeat = false);
+
+    const PlayerSettings& settings() const { return settings_; }
+    bool paused() const { return timers_.paused(); }
+
     // One pass: every tick due by `now`, in order. A timer due again at once waits for the next
     // pass. Returns when the next tick falls due, if any timer runs: the binding's clock wakes it
     // then.
@@ -46,13 +57,25 @@ public:
 private:
     void route(std::string_view source, Event event);
     void routeInput(std::string_view source);
+    void written(const Element& element, Property property);
+    void act(const KeyBinding& key, Milliseconds now);
+    void shoot(std::string_view target);
+    void shootLongestUp();
+    void oneSwitch();
+    const Element* longestUp() const;
+    bool readsEmpty(std::string_view meter) const;
+    void togglePause(Milliseconds now);
+    void changePace(int step);
+    void toggleOneSwitch();
 
     Binding& binding_;
     Speech speech_;
+    PlayerSettings settings_;
     Scene scene_;
     const Element* ticking_ = nullptr; // the timer whose tick is being delivered
     bool tickRewrotePeriod_ = false;
     bool handlerRunning_ = false;
+    std::vector<const Element*> upInOrder_; // the pictures that show, the first up first
     Game game_;
     std::span<const Route> routes_;
     TimerSchedule timers_;

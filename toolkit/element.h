@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/keys.h"
+
 namespace zappling {
 
 enum class Kind { Form, Image, Shape, TextBox, Button, Timer, Label };
@@ -55,6 +57,8 @@ struct SceneDefinition {
     // The language of the dialog's prompts (a BCP 47 tag, "de"), marked for assistive technology
     // whatever the desktop's or the browser's language; empty: the window's own.
     std::string_view promptLanguage{};
+    // What the keys do, in the order in which the list of the keys tells them.
+    std::span<const KeyBinding> keys{};
 };
 
 // The live state of one element. The scene holds the only copy.

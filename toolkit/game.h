@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "toolkit/binding.h"
+#include "toolkit/keys.h"
 #include "toolkit/scene.h"
 #include "toolkit/speech.h"
 
@@ -12,12 +13,16 @@ namespace zappling {
 // What a handler works with: the window's elements and the runtime operations.
 class Game {
 public:
-    Game(Scene& form, Binding& binding, RandomSource& random, Speech& speech)
-        : form(form), binding_(binding), random_(random), speech_(speech) {}
+    Game(Scene& form, Binding& binding, RandomSource& random, Speech& speech,
+         const PlayerSettings& settings)
+        : form(form), binding_(binding), random_(random), speech_(speech), settings_(settings) {}
 
     Scene& form;
 
     float NextRandom() { return random_.next(); }
+
+    // How many of the game's seconds a bird stays up: the player's own pace.
+    int Pace() const { return settings_.pace; }
 
     Answer MessageBox(std::string_view prompt, Buttons buttons, std::string_view title) {
         const Speech::WhileTheDialogWaits held(speech_);
@@ -33,6 +38,7 @@ private:
     Binding& binding_;
     RandomSource& random_;
     Speech& speech_;
+    const PlayerSettings& settings_;
 };
 
 } // namespace zappling

@@ -108,6 +108,9 @@ Element& Scene::writable(std::string_view name, Property property) {
 
 void Scene::written(const Element& element, Property property) {
     binding_.changed(element, property);
+    if (written_) {
+        written_(element, property);
+    }
 }
 
 void Scene::widthWritten(const Element& shape, float before) {
@@ -190,9 +193,6 @@ void Scene::setInterval(std::string_view name, std::int32_t milliseconds) {
     }
     e.interval = milliseconds;
     written(e, Property::Interval);
-    if (intervalWritten_) {
-        intervalWritten_(e);
-    }
 }
 
 const Element* Scene::elementAt(float x, float y) const {

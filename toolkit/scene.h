@@ -42,9 +42,10 @@ public:
     void setText(std::string_view name, std::string_view text);
     void setInterval(std::string_view name, std::int32_t milliseconds);
 
-    // Told of every Interval written, after the binding: the timers' schedule depends on it.
-    void onIntervalWritten(std::function<void(const Element& timer)> listener) {
-        intervalWritten_ = std::move(listener);
+    // Told of every property written, after the binding: the timers' schedule depends on the
+    // Intervals, the keys on which pictures are up.
+    void onWritten(std::function<void(const Element& element, Property property)> listener) {
+        written_ = std::move(listener);
     }
 
     // For the bindings, which show the scene: no access rules apply here.
@@ -68,7 +69,7 @@ private:
     Binding& binding_;
     Speech& speech_;
     std::vector<Element> elements_; // elementsAtStart, as the game changes them
-    std::function<void(const Element&)> intervalWritten_;
+    std::function<void(const Element&, Property)> written_;
 };
 
 } // namespace zappling

@@ -15,6 +15,9 @@ TimerSchedule::TimerSchedule(const Scene& scene, Milliseconds start) {
 }
 
 std::optional<Milliseconds> TimerSchedule::nextDue() const {
+    if (paused()) {
+        return std::nullopt;
+    }
     const auto earliest = std::min_element(timers_.begin(), timers_.end(),
                                            [](const Due& a, const Due& b) { return a.at < b.at; });
     if (earliest == timers_.end()) {
@@ -25,6 +28,9 @@ std::optional<Milliseconds> TimerSchedule::nextDue() const {
 
 std::vector<TimerSchedule::Due> TimerSchedule::dueBy(Milliseconds now) const {
     std::vector<Due> due;
+    if (paused()) {
+        return due;
+    }
     std::copy_if(timers_.begin(), timers_.end(), std::back_inserter(due),
                  [now](const Due& t) { return t.at <= now; });
     // Scene order decides among ticks due at the same moment.
@@ -32,6 +38,23 @@ std::vector<TimerSchedule::Due> TimerSchedule::dueBy(Milliseconds now) const {
         return std::tie(a.at, a.timer) < std::tie(b.at, b.timer);
     });
     return due;
+}
+
+void TimerSchedule::pause(Milliseconds now) {
+    if (!paused()) {
+        pausedAt_ = now;
+    }
+}
+
+void TimerSchedule::resume(Milliseconds now) {
+    if (!paused()) {
+        return;
+    }
+    const Milliseconds pausedFor = std::max<Milliseconds>(0, now - *pausedAt_);
+    for (Due& timer : timers_) {
+        timer.at += pausedFor;
+    }
+    pausedAt_.reset();
 }
 
 void TimerSchedule::ticked(const Due& due, Milliseconds now, std::int32_t interval, Period period) {

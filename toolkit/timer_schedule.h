@@ -21,10 +21,16 @@ public:
     // Every timer counts its first period from `start`.
     TimerSchedule(const Scene& scene, Milliseconds start);
 
+    // None while paused.
     std::optional<Milliseconds> nextDue() const;
 
-    // The ticks due by `now`, earliest first and in scene order among equals.
+    // The ticks due by `now`, earliest first and in scene order among equals; none while paused.
     std::vector<Due> dueBy(Milliseconds now) const;
+
+    // Paused, every timer keeps the time it has left until it is resumed, however long that is.
+    void pause(Milliseconds now);
+    void resume(Milliseconds now);
+    bool paused() const { return pausedAt_.has_value(); }
 
     // Whether a timer's Interval was written during its own tick.
     enum class Period { Kept, Rewritten };
@@ -35,6 +41,7 @@ public:
 
 private:
     std::vector<Due> timers_; // in scene order
+    std::optional<Milliseconds> pausedAt_;
 };
 
 } // namespace zappling

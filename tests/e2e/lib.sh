@@ -5,6 +5,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../poll.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../fail.sh"
 
 export XDG_RUNTIME_DIR=$(mktemp -d)
+# The game keeps the player's pace: a folder of the test's own, so that no earlier game's changes it.
+export XDG_CONFIG_HOME=$(mktemp -d)
 
 # start <program> [arguments...]
 start() {

@@ -1,6 +1,7 @@
 #include "toolkit/headless/headless.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/failure.h"
 #include "toolkit/random.h"
@@ -8,8 +9,8 @@
 namespace zappling {
 
 Headless::Headless(const SceneDefinition& definition, std::span<const Route> routes,
-                   std::uint32_t seed)
-    : seeded_(seed), outerWidth_(definition.window.width + FrameWidth),
+                   std::uint32_t seed, KeptSettings kept)
+    : seeded_(seed), kept_(std::move(kept)), outerWidth_(definition.window.width + FrameWidth),
       outerHeight_(definition.window.height + FrameHeight),
       dispatcher_(definition, routes, *this, *this, 0) {}
 
@@ -40,6 +41,21 @@ void Headless::pressAt(float x, float y) {
 void Headless::pressOn(std::string_view name) {
     const Element& e = scene().element(name);
     pressAt(e.left + e.width / 2, e.top + e.height / 2);
+}
+
+bool Headless::pressKey(std::string_view key, bool repeat) {
+    bool taken = false;
+    deliver([&] { taken = dispatcher_.key(key, now_, repeat); });
+    return taken;
+}
+
+std::optional<std::string> Headless::keptSetting(std::string_view name) const {
+    const auto found = kept_.find(name);
+    return found == kept_.end() ? std::nullopt : std::optional(found->second);
+}
+
+void Headless::keepSetting(std::string_view name, std::string_view value) {
+    kept_.insert_or_assign(std::string(name), std::string(value));
 }
 
 void Headless::scriptRandom(std::initializer_list<float> values) {

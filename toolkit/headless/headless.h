@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <span>
@@ -35,8 +36,13 @@ public:
     static constexpr float FrameWidth = FrameAddedWidthPixels * TwipsPerPixel;
     static constexpr float FrameHeight = FrameAddedHeightPixels * TwipsPerPixel;
 
+    // The settings kept from an earlier game, by name.
+    using KeptSettings = std::map<std::string, std::string, std::less<>>;
+
     Headless(const SceneDefinition& definition, std::span<const Route> routes,
-             std::uint32_t seed = 1);
+             std::uint32_t seed = 1, KeptSettings kept = {});
+
+    const KeptSettings& keptSettings() const { return kept_; }
 
     Scene& scene() { return dispatcher_.scene(); }
     Milliseconds now() const { return now_; }
@@ -54,6 +60,13 @@ public:
     // Dropped while a handler runs, as every binding's are: also from whileDialogOpen.
     void pressAt(float x, float y);      // twips, client area
     void pressOn(std::string_view name); // at the middle of the element's rectangle
+
+    // A key pressed now, as keys.h names it; whether the game took it.
+    bool pressKey(std::string_view key, bool repeat = false);
+    bool paused() const { return dispatcher_.paused(); }
+    const PlayerSettings& settings() const { return dispatcher_.settings(); }
+    // What is shown of a pause, as it changes.
+    const std::vector<bool>& pausesShown() const { return pausesShown_; }
 
     // Random numbers handed out before the seeded generator takes over.
     void scriptRandom(std::initializer_list<float> values);
@@ -85,6 +98,9 @@ public:
         meterValues_.push_back(reading.value);
     }
     void say(std::string_view phrase) override { said_.emplace_back(phrase); }
+    void showPaused(bool paused) override { pausesShown_.push_back(paused); }
+    std::optional<std::string> keptSetting(std::string_view name) const override;
+    void keepSetting(std::string_view name, std::string_view value) override;
     Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;
     [[noreturn]] void endProgram() override;
     void reportError(std::string_view handler, std::string_view failure) override;
@@ -97,6 +113,7 @@ private:
 
     std::deque<float> scriptedRandom_;
     std::mt19937 seeded_;
+    KeptSettings kept_; // before the dispatcher, which reads them as it starts
     std::deque<Answer> answers_;
     WhileDialogOpen whileDialogOpen_;
     std::vector<Dialog> dialogs_;
@@ -106,6 +123,7 @@ private:
     std::vector<std::pair<std::string, Property>> failingWrites_;
     float outerWidth_;
     float outerHeight_;
+    std::vector<bool> pausesShown_;
     Milliseconds now_ = 0;
     bool ended_ = false;
     Dispatcher dispatcher_;

@@ -31,6 +31,8 @@ FormWindow::FormWindow(Dispatcher& dispatcher) : dispatcher_(dispatcher) {
     const SceneDefinition& definition = scene.definition();
 
     setWindowTitle(qText(definition.window.text));
+    // For a player who has never seen the game: what the keys do.
+    setAccessibleDescription(qText(keyList(definition.keys)));
     // The icon waits until the window has been drawn: decoding it is no part of the first frame.
     if (!definition.window.picture.empty()) {
         QTimer::singleShot(0, this, [this, icon = qText(definition.window.picture)] {

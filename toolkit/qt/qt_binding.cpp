@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QSettings>
 #include <QWindow>
 
 #include "toolkit/pixels.h"
@@ -37,6 +38,11 @@ bool isInput(QEvent::Type type) {
     }
 }
 
+// Where Qt keeps a program's settings on this desktop: on Linux ~/.config/zappling/zappling.conf.
+QSettings keptSettings() {
+    return QSettings(QStringLiteral("zappling"), QStringLiteral("zappling"));
+}
+
 } // namespace
 
 QtBinding::QtBinding(const SceneDefinition& definition, std::span<const Route> routes)
@@ -46,6 +52,7 @@ QtBinding::QtBinding(const SceneDefinition& definition, std::span<const Route> r
     ticks_.setTimerType(Qt::PreciseTimer);
     connect(&ticks_, &QTimer::timeout, this, &QtBinding::deliverDueTicks);
     armFor(dispatcher_.nextTickDue());
+    window_.installEventFilter(this); // the keys that the window's views leave to the window
 }
 
 float QtBinding::outerWidth() const { return toTwips(window_.frameGeometry().width()); }
@@ -61,6 +68,50 @@ void QtBinding::meterChanged(const Element& meter, const MeterReading& reading) 
 }
 
 void QtBinding::say(std::string_view phrase) { window_.statusBar().say(qText(phrase)); }
+
+void QtBinding::showPaused(bool paused) {
+    if (!pausedNotice_) {
+        pausedNotice_ = new QLabel(qText(pauseWords(true)), &window_);
+        pausedNotice_->setAlignment(Qt::AlignCenter);
+        pausedNotice_->setAutoFillBackground(true);
+        pausedNotice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont large = pausedNotice_->font();
+        large.setPixelSize(large.pixelSize() * 2);
+        large.setBold(true);
+        pausedNotice_->setFont(large);
+        pausedNotice_->setGeometry(window_.rect());
+        pausedNotice_->setAccessibleName(pausedNotice_->text());
+    }
+    pausedNotice_->raise();
+    pausedNotice_->setVisible(paused);
+}
+
+std::optional<std::string> QtBinding::keptSetting(std::string_view name) const {
+    const QVariant kept = keptSettings().value(qText(name));
+    if (!kept.isValid()) {
+        return std::nullopt;
+    }
+    return kept.toString().toStdString();
+}
+
+void QtBinding::keepSetting(std::string_view name, std::string_view value) {
+    keptSettings().setValue(qText(name), qText(value));
+}
+
+// A key that no view of the window took, named by what it types: digits and letters alone or
+// with Shift (the keypad's digits too), so that the desktop's and a screen reader's shortcuts,
+// which come with Control, Alt or the Super key, stay theirs.
+bool QtBinding::takeKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers shortcuts =
+        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    const QString typed = event.text().toLower();
+    if ((event.modifiers() & shortcuts) || typed.size() != 1) {
+        return false;
+    }
+    const bool taken = dispatcher_.key(typed.toStdString(), clock_.elapsed(), event.isAutoRepeat());
+    armFor(dispatcher_.nextTickDue()); // a pause holds the clock of the game, and lets it go
+    return taken;
+}
 
 // One dialog for every round, made when first needed. Answered, it is only hidden: a screen
 // reader hears of its window closing after the fact, and a dialog already gone from memory by
@@ -131,8 +182,12 @@ void QtBinding::reportError(std::string_view handler, std::string_view failure) 
     std::fprintf(stderr, "%s\n", errorLine(handler, failure).c_str());
 }
 
-// Watches every event of the application while the dialog is open.
+// Watches the window's keys, and every event of the application while the dialog is open.
 bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
+    if (!openDialog_) {
+        return watched == &window_ && event->type() == QEvent::KeyPress &&
+               takeKey(static_cast<const QKeyEvent&>(*event));
+    }
     if (watched == &window_ && event->type() == QEvent::Close) {
         endProgram(); // the round's reset must not run after the window is gone
     }
@@ -150,6 +205,7 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
 void QtBinding::deliverDueTicks() { armFor(dispatcher_.deliverDueTicks(clock_.elapsed())); }
 
 void QtBinding::armFor(std::optional<Milliseconds> due) {
+    ticks_.stop();
     if (due) {
         ticks_.start(static_cast<int>(std::max<Milliseconds>(0, *due - clock_.elapsed())));
     }

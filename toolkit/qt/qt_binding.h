@@ -5,6 +5,8 @@
 #include <span>
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QObject>
 #include <QTimer>
@@ -25,12 +27,16 @@ public:
     void show() { window_.show(); }
     FormWindow& window() { return window_; }
     Scene& scene() { return dispatcher_.scene(); }
+    const Dispatcher& dispatcher() const { return dispatcher_; }
 
     float outerWidth() const override;
     float outerHeight() const override;
     void changed(const Element& element, Property property) override;
     void meterChanged(const Element& meter, const MeterReading& reading) override;
     void say(std::string_view phrase) override;
+    void showPaused(bool paused) override;
+    std::optional<std::string> keptSetting(std::string_view name) const override;
+    void keepSetting(std::string_view name, std::string_view value) override;
     Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;
     [[noreturn]] void endProgram() override;
     void reportError(std::string_view handler, std::string_view failure) override;
@@ -40,6 +46,7 @@ protected:
 
 private:
     QMessageBox& dialog();
+    bool takeKey(const QKeyEvent& event);
     void waitForThePressToBeHandled();
     void deliverDueTicks();
     void armFor(std::optional<Milliseconds> due); // the next tick, if any timer runs
@@ -49,6 +56,7 @@ private:
     Dispatcher dispatcher_;
     FormWindow window_;
     QTimer ticks_;
+    QLabel* pausedNotice_ = nullptr;      // over the field while the game is paused
     std::unique_ptr<QMessageBox> dialog_; // after the window: goes first
     QWidget* openDialog_ = nullptr;       // the dialog the player must answer, while it waits
 };
