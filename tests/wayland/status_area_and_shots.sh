@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real binary on Wayland: its window floats at its own size, the ammunition bar is drawn in
-# its place, a press on the field takes one shot off the bar, "Load Gun" lengthens it, the
-# program writes nothing on standard error meanwhile, and closing the window ends it with status 0.
+# its place, a press on the field takes one shot off the bar, "Load Gun" lengthens it, the game's
+# keys shoot, pause and load, the program writes nothing on standard error meanwhile, and closing
+# the window ends it with status 0.
 set -u
 source "$(dirname "$0")/session.sh"
 zappling=$1
@@ -15,6 +16,8 @@ readonly ROW_Y=16 ROW_FROM=149 ROW_TO=290
 readonly COLUMN_X=160 COLUMN_FROM=6 COLUMN_TO=27
 # 1005 twips at the start; 905 after one shot of 100; 1905 after loading, as that is under 1000.
 readonly START_WIDTH=67 SHOT_WIDTH=60 LOADED_WIDTH=127
+# 1805 after a shot by key, 2000 (full) after loading by key, as 1805 is over 1000.
+readonly KEY_SHOT_WIDTH=120 FULL_WIDTH=133
 readonly FIELD_X=400 FIELD_Y=300      # far from the status area
 readonly LOAD_GUN_X=220 LOAD_GUN_Y=44 # the middle of "Load Gun"
 
@@ -60,7 +63,18 @@ expect_bar "$SHOT_WIDTH" "after a press on the field"
 press $((left + LOAD_GUN_X)) $((top + LOAD_GUN_Y))
 expect_bar "$LOADED_WIDTH" "after Load Gun"
 
+# The keys, typed on the seat's keyboard: 3 shoots (its bird, or the field), nothing while the
+# game is paused, and R loads. Keys typed together come on one keyboard, none lost to the seat's
+# change of keyboards.
+type_keys 3
+expect_bar "$KEY_SHOT_WIDTH" "after the key 3"
+type_keys p3
+sleep 0.5
+bar_is "$KEY_SHOT_WIDTH" || fail "the key 3 shot while the game was paused: '$(bar_row)'"
+type_keys pr
+expect_bar "$FULL_WIDTH" "after P and R"
+
 expect_quiet_errors
 close_window Zappling
 expect_clean_exit
-echo "PASS: floating at $WINDOW_SIZE, the bar in place, shortened by a shot, lengthened by Load Gun, closed"
+echo "PASS: floating at $WINDOW_SIZE, the bar in place, shortened by a shot, lengthened by Load Gun, the keys shoot, pause and load, closed"

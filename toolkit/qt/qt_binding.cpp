@@ -79,7 +79,9 @@ void QtBinding::showPaused(bool paused) {
         large.setPixelSize(large.pixelSize() * 2);
         large.setBold(true);
         pausedNotice_->setFont(large);
-        pausedNotice_->setGeometry(window_.rect());
+        // A band across the middle of the field: the counts and the bar stay in sight.
+        const int height = pausedNotice_->sizeHint().height() * 2;
+        pausedNotice_->setGeometry(0, (window_.height() - height) / 2, window_.width(), height);
         pausedNotice_->setAccessibleName(pausedNotice_->text());
     }
     pausedNotice_->raise();
