@@ -136,6 +136,15 @@ private slots:
         QCOMPARE(it->text(QAccessible::Value), value);
     }
 
+    // A player who has never seen the game learns its keys from the window's description.
+    void theWindowsDescriptionListsTheKeys() {
+        const QString description = accessible(F_Zappling)->text(QAccessible::Description);
+        for (const char* key : {"Keys: 1 shoots the first bird", "Space shoots the bird up longest",
+                                "R loads the gun", "P pauses", "H says these keys"}) {
+            QVERIFY2(description.contains(key), key);
+        }
+    }
+
     void eachCounterIsLabelledByItsLabel() {
         for (const auto& [counter, label] : {std::pair(E_Killed, Label1), {E_Missed, Label2}}) {
             const auto relations = accessible(counter)->relations(QAccessible::Label);
