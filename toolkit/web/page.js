@@ -69,6 +69,45 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Shown over the field while the game waits for its player, in the words that the status line
+  // says as it pauses. Made at the first pause: most games never have one.
+  zappling_page_show_paused__deps: ['$page'],
+  zappling_page_show_paused: function(paused, words) {
+    if (!page.node('paused')) {
+      page.node('field').append(Object.assign(document.createElement('div'),
+                                              {id: 'paused', textContent: UTF8ToString(words)}));
+    }
+    page.node('paused').hidden = !paused;
+  },
+
+  // The player's settings, kept in the browser for the next game under the game's own names. A
+  // storage that the browser refuses (blocked, full, in a private window) keeps nothing: the game
+  // plays on with its defaults.
+  $settings: {
+    name: (name) => `zappling.${UTF8ToString(name)}`,
+    storage: (use) => {
+      try {
+        return use(localStorage);
+      } catch {
+        return null;
+      }
+    },
+  },
+
+  zappling_page_kept_setting__deps: ['$settings'],
+  zappling_page_kept_setting: function(name, buffer, size) {
+    const kept = settings.storage((storage) => storage.getItem(settings.name(name)));
+    if (typeof kept !== 'string') return -1;
+    const bytes = new TextEncoder().encode(kept);
+    HEAPU8.set(bytes.subarray(0, size), buffer);
+    return bytes.length;
+  },
+
+  zappling_page_keep_setting__deps: ['$settings'],
+  zappling_page_keep_setting: function(name, value) {
+    settings.storage((storage) => storage.setItem(settings.name(name), UTF8ToString(value)));
+  },
+
   // Modal: the game waits, its stack set aside, until the player answers. Escape plays on. Once
   // it closes, the browser gives the keyboard back where it was. The prompt is marked with its
   // language, the answers with the browser's.

@@ -24,6 +24,9 @@ public:
     void changed(const Element& element, Property property) override;
     void meterChanged(const Element& meter, const MeterReading& reading) override;
     void say(std::string_view phrase) override;
+    void showPaused(bool paused) override;
+    std::optional<std::string> keptSetting(std::string_view name) const override;
+    void keepSetting(std::string_view name, std::string_view value) override;
     Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;
     [[noreturn]] void endProgram() override;
     void reportError(std::string_view handler, std::string_view failure) override;
