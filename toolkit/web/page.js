@@ -59,10 +59,12 @@ mergeInto(LibraryManager.library, {
     return zappling.now();
   },
 
-  // From here on the page's presses, clicks and showings go to the binding, those that came
-  // before first. Presses are in pixels of the game area, whatever the window's scale.
-  zappling_page_listen: function(binding, pressed, clicked, shown) {
+  // From here on the page's presses, clicks, keys and showings go to the binding, those that
+  // came before first. Presses are in pixels of the game area, whatever the window's scale.
+  zappling_page_listen: function(binding, pressed, clicked, shown, keyed) {
     zappling.take({
+      key: (key, at, repeat) =>
+          {{{ makeDynCall('vidii', 'keyed') }}}(binding, at, key.charCodeAt(0), repeat),
       press: (x, y, at) => {{{ makeDynCall('viddd', 'pressed') }}}(binding, x, y, at),
       click: (element, at) => {{{ makeDynCall('vidi', 'clicked') }}}(binding, at, element),
       shown: (visible) => {{{ makeDynCall('vii', 'shown') }}}(binding, visible),

@@ -23,7 +23,8 @@ void zappling_page_meter(int element, int value, int maximum, const char* text);
 void zappling_page_say(const char* phrase);
 double zappling_page_now();
 void zappling_page_listen(void* binding, void (*pressed)(void*, double, double, double),
-                          void (*clicked)(void*, double, int), void (*shown)(void*, bool));
+                          void (*clicked)(void*, double, int), void (*shown)(void*, bool),
+                          void (*keyed)(void*, double, int, bool));
 void zappling_page_show_paused(bool paused, const char* words);
 // The setting's stored text, as many of its UTF-8 bytes as fit the buffer: its whole length, or
 // -1 where none is kept.
@@ -41,7 +42,8 @@ WebBinding::WebBinding(const SceneDefinition& definition, std::span<const Route>
     : dispatcher_(definition, routes, *this, random_, 0) {
     // The page shows the start scene already; what came before the game was ready comes now.
     zappling_page_take_views();
-    zappling_page_listen(this, &WebBinding::pressed, &WebBinding::clicked, &WebBinding::shown);
+    zappling_page_listen(this, &WebBinding::pressed, &WebBinding::clicked, &WebBinding::shown,
+                         &WebBinding::keyed);
     armForNextTick();
 }
 
@@ -131,6 +133,15 @@ void WebBinding::clicked(void* binding, double at, int element) {
     auto& self = *static_cast<WebBinding*>(binding);
     self.deliverAt(
         at, [&] { self.dispatcher_.click(self.dispatcher_.scene().elements()[element].name()); });
+}
+
+// A key comes as the one character that it types (start.js delivers only the scene's keys), with
+// the time it came at. A pause stops the game's clock, and playing on starts it again: the
+// timeout is armed anew either way, as after every event.
+void WebBinding::keyed(void* binding, double at, int key, bool repeat) {
+    auto& self = *static_cast<WebBinding*>(binding);
+    const std::string typed(1, static_cast<char>(key));
+    self.deliverAt(at, [&] { self.dispatcher_.key(typed, milliseconds(at), repeat); });
 }
 
 // A press or click comes with the time it came at, which may be before the game was ready:

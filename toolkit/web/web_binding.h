@@ -10,9 +10,9 @@
 namespace zappling {
 
 // The game in a browser page: takes over the start scene that the page shows from its own HTML,
-// mirrors each change to the page's elements (page.js), takes the page's presses and clicks, and
-// drives the timers from the page's clock, which runs while the page is shown, with one timeout
-// armed for the next tick due. Lives until the page is closed.
+// mirrors each change to the page's elements (page.js), takes the page's presses, clicks and
+// keys, and drives the timers from the page's clock, which runs while the page is shown, with one
+// timeout armed for the next tick due. Lives until the page is closed.
 class WebBinding final : public Binding {
 public:
     WebBinding(const SceneDefinition& definition, std::span<const Route> routes);
@@ -36,6 +36,7 @@ private:
     static void pressed(void* binding, double x, double y, double at);
     static void clicked(void* binding, double at, int element);
     static void shown(void* binding, bool visible);
+    static void keyed(void* binding, double at, int key, bool repeat);
     static void timedOut(void* binding);
 
     template <typename Event> void deliverAt(double at, const Event& event);
