@@ -137,8 +137,9 @@ class WebDriverPage:
     KEYS = {'Enter': Keys.RETURN, 'Escape': Keys.ESCAPE, 'Tab': Keys.TAB}
 
     def key(self, key):
-        """A key pressed and released, named as in the DOM: 'Enter', 'Escape', 'Tab'."""
-        ActionChains(self.driver).send_keys(self.KEYS[key]).perform()
+        """A key pressed and released, named as in the DOM: 'Enter', 'Escape', 'Tab', or the
+        character that it types ('1', ' ', '+')."""
+        ActionChains(self.driver).send_keys(self.KEYS.get(key, key)).perform()
 
     def screenshot(self, path):
         self.driver.save_screenshot(path)

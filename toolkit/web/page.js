@@ -59,14 +59,55 @@ mergeInto(LibraryManager.library, {
     return zappling.now();
   },
 
-  // From here on the page's presses, clicks and showings go to the binding, those that came
-  // before first. Presses are in pixels of the game area, whatever the window's scale.
-  zappling_page_listen: function(binding, pressed, clicked, shown) {
+  // From here on the page's presses, clicks, keys and showings go to the binding, those that
+  // came before first. Presses are in pixels of the game area, whatever the window's scale.
+  zappling_page_listen: function(binding, pressed, clicked, shown, keyed) {
     zappling.take({
+      key: (key, at, repeat) =>
+          {{{ makeDynCall('vidii', 'keyed') }}}(binding, at, key.charCodeAt(0), repeat),
       press: (x, y, at) => {{{ makeDynCall('viddd', 'pressed') }}}(binding, x, y, at),
       click: (element, at) => {{{ makeDynCall('vidi', 'clicked') }}}(binding, at, element),
       shown: (visible) => {{{ makeDynCall('vii', 'shown') }}}(binding, visible),
     });
+  },
+
+  // Shown over the field while the game waits for its player, in the words that the status line
+  // says as it pauses. Made at the first pause: most games never have one.
+  zappling_page_show_paused__deps: ['$page'],
+  zappling_page_show_paused: function(paused, words) {
+    if (!page.node('paused')) {
+      page.node('field').append(Object.assign(document.createElement('div'),
+                                              {id: 'paused', textContent: UTF8ToString(words)}));
+    }
+    page.node('paused').hidden = !paused;
+  },
+
+  // The player's settings, kept in the browser for the next game under the game's own names. A
+  // storage that the browser refuses (blocked, full, in a private window) keeps nothing: the game
+  // plays on with its defaults.
+  $settings: {
+    name: (name) => `zappling.${UTF8ToString(name)}`,
+    storage: (use) => {
+      try {
+        return use(localStorage);
+      } catch {
+        return null;
+      }
+    },
+  },
+
+  zappling_page_kept_setting__deps: ['$settings'],
+  zappling_page_kept_setting: function(name, buffer, size) {
+    const kept = settings.storage((storage) => storage.getItem(settings.name(name)));
+    if (typeof kept !== 'string') return -1;
+    const bytes = new TextEncoder().encode(kept);
+    HEAPU8.set(bytes.subarray(0, size), buffer);
+    return bytes.length;
+  },
+
+  zappling_page_keep_setting__deps: ['$settings'],
+  zappling_page_keep_setting: function(name, value) {
+    settings.storage((storage) => storage.setItem(settings.name(name), UTF8ToString(value)));
   },
 
   // Modal: the game waits, its stack set aside, until the player answers. Escape plays on. Once

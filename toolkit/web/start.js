@@ -109,6 +109,25 @@
     if (lastPointer === 'touch') event.preventDefault();
   });
 
+  // The game's keys, each the character it types, while the keyboard is in the window: not in the
+  // dialog, none with Control, Alt or Meta (the browser's and the screen reader's), nor Space on a
+  // focused button. Kept with their time until the game is ready, as presses are.
+  const gameKeys = field.dataset.keys ?? '';
+  game.key = (key, at, repeat) => waiting.push(() => game.key(key, at, repeat));
+  window_.addEventListener('keydown', (event) => {
+    const key = event.key.toLowerCase();
+    if (event.ctrlKey || event.altKey || event.metaKey || key.length !== 1 ||
+        !gameKeys.includes(key) || key === ' ' && event.target.closest('button')) return;
+    event.preventDefault();
+    game.key(key, now(), event.repeat);
+  });
+  // A press on the field brings the keyboard back to the game, as on a desktop; it starts there.
+  field.addEventListener('pointerdown', (event) => {
+    if (!window_.contains(document.activeElement) && !ownPress(event) &&
+        !document.getElementById('dialog').open) field.focus({preventScroll: true});
+  });
+  if (gameKeys && !window_.contains(document.activeElement)) field.focus({preventScroll: true});
+
   // What the first bird needs comes with the first frame: the game's code, and the pictures of
   // the scene's first picture element, a bird. The rest waits until the game plays and those
   // pictures have come, so that on a slow network nothing competes with them: the other pictures

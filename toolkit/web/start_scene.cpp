@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/accessibility.h"
+#include "toolkit/keys.h"
 #include "toolkit/pixels.h"
 #include "toolkit/scene.h"
 #include "toolkit/views.h"
@@ -88,11 +89,35 @@ std::string labelledBy(const Element& textBox) {
     return label.empty() ? "" : attribute("aria-labelledby", nodeId(label));
 }
 
+// A key as aria-keyshortcuts names it: Space and Plus by name, as the list's own separators; the
+// rest as each types (letters in either case are the same key).
+std::string shortcut(std::string_view key) {
+    if (key == " ") {
+        return "Space";
+    }
+    if (key == "+") {
+        return "Plus";
+    }
+    return std::string(key);
+}
+
+// The keys that press an element, as aria-keyshortcuts lists them: a screen reader tells them with
+// the element ("Load Gun, shortcut R").
+std::string shortcutsOf(std::span<const KeyBinding> keys, const Element& element) {
+    std::string shortcuts;
+    for (const KeyBinding& k : keys) {
+        if (k.target == element.name()) {
+            shortcuts += (shortcuts.empty() ? "" : " ") + shortcut(k.key);
+        }
+    }
+    return shortcuts.empty() ? "" : attribute("aria-keyshortcuts", shortcuts);
+}
+
 // Each element as a node of the field, kept by its index until the whole scene is written.
 class NodeWriter final : public ViewMaker {
 public:
-    explicit NodeWriter(std::span<const Element> elements)
-        : elements_(elements), nodes_(elements.size()) {}
+    NodeWriter(std::span<const Element> elements, std::span<const KeyBinding> keys)
+        : elements_(elements), keys_(keys), nodes_(elements.size()) {}
 
     void makePicture(std::size_t index, const Element& image) override {
         // Both of its sizes: start.js shows the one that the window's scale and the screen's
@@ -144,7 +169,7 @@ private:
     // shown.
     std::string common(std::size_t index) const {
         return attribute("data-element", std::to_string(index)) + placed(elements_, index) +
-               (elements_[index].visible ? "" : " hidden");
+               shortcutsOf(keys_, elements_[index]) + (elements_[index].visible ? "" : " hidden");
     }
     void keep(std::size_t index, std::string node) { nodes_[index] = std::move(node); }
     void writeNode(std::size_t index, std::ostream& out) {
@@ -155,8 +180,30 @@ private:
     }
 
     std::span<const Element> elements_;
+    std::span<const KeyBinding> keys_;
     std::vector<std::string> nodes_; // by index; empty once written, or where there is no view
 };
+
+// The game area takes the scene's keys (start.js), each the character that it types, while the
+// keyboard is in the window. A screen reader passes keys on to an application, as it does not in a
+// document, where digits and letters are its own keys to move from heading to heading: the field
+// is one, named as the window is, described by the list of the keys in words and marked with
+// them. The keyboard starts in it (start.js), so that the keys play at once, as on the desktop:
+// it takes no place of its own in the tab order, which reaches the counters and the button as
+// before, all of them inside the window.
+std::string keyTaker(const SceneDefinition& scene) {
+    if (scene.keys.empty()) {
+        return "";
+    }
+    std::string typed;
+    std::string shortcuts;
+    for (const KeyBinding& k : scene.keys) {
+        typed += k.key;
+        shortcuts += (shortcuts.empty() ? "" : " ") + shortcut(k.key);
+    }
+    return R"( role="application" tabindex="-1" aria-labelledby="caption" aria-describedby="keys")" +
+           attribute("aria-keyshortcuts", shortcuts) + attribute("data-keys", typed);
+}
 
 } // namespace
 
@@ -182,11 +229,15 @@ void writeStartScene(const SceneDefinition& scene, std::ostream& out) {
         << R"(<div id="field")"
         << attribute("style", "width: " + pixels(width) + "; height: " + pixels(height) +
                                   "; background: " + background)
-        << ">\n";
-    NodeWriter nodes(elements);
+        << keyTaker(scene) << ">\n";
+    NodeWriter nodes(elements, scene.keys);
     makeViewsBackToFront(elements, nodes);
     nodes.write(out);
-    out << "</div>\n"
+    out << "</div>\n";
+    if (!scene.keys.empty()) {
+        out << R"(<p id="keys" hidden>)" << escaped(keyList(scene.keys)) << "</p>\n";
+    }
+    out
         // What happens in play, told to a screen reader without moving the focus (page.js).
         << R"(<div id="status" role="status"></div>)" << '\n'
         << "</main>\n";

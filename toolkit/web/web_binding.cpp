@@ -1,6 +1,7 @@
 #include "toolkit/web/web_binding.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 
+#include "toolkit/keys.h"
 #include "toolkit/pixels.h"
 
 // The page's side, in page.js. Elements are named by their index in the scene.
@@ -21,7 +23,13 @@ void zappling_page_meter(int element, int value, int maximum, const char* text);
 void zappling_page_say(const char* phrase);
 double zappling_page_now();
 void zappling_page_listen(void* binding, void (*pressed)(void*, double, double, double),
-                          void (*clicked)(void*, double, int), void (*shown)(void*, bool));
+                          void (*clicked)(void*, double, int), void (*shown)(void*, bool),
+                          void (*keyed)(void*, double, int, bool));
+void zappling_page_show_paused(bool paused, const char* words);
+// The setting's stored text, as many of its UTF-8 bytes as fit the buffer: its whole length, or
+// -1 where none is kept.
+int zappling_page_kept_setting(const char* name, char* buffer, int size);
+void zappling_page_keep_setting(const char* name, const char* value);
 // True for No; waits for it. The prompt is in the language given (a BCP 47 tag), or the page's.
 bool zappling_page_ask(const char* title, const char* prompt, const char* language);
 void zappling_page_show_ended();
@@ -34,7 +42,8 @@ WebBinding::WebBinding(const SceneDefinition& definition, std::span<const Route>
     : dispatcher_(definition, routes, *this, random_, 0) {
     // The page shows the start scene already; what came before the game was ready comes now.
     zappling_page_take_views();
-    zappling_page_listen(this, &WebBinding::pressed, &WebBinding::clicked, &WebBinding::shown);
+    zappling_page_listen(this, &WebBinding::pressed, &WebBinding::clicked, &WebBinding::shown,
+                         &WebBinding::keyed);
     armForNextTick();
 }
 
@@ -75,6 +84,25 @@ void WebBinding::meterChanged(const Element& meter, const MeterReading& reading)
 
 void WebBinding::say(std::string_view phrase) { zappling_page_say(std::string(phrase).c_str()); }
 
+void WebBinding::showPaused(bool paused) {
+    zappling_page_show_paused(paused, pauseWords(true).c_str());
+}
+
+std::optional<std::string> WebBinding::keptSetting(std::string_view name) const {
+    // Longer than any sound setting: what does not fit is not sound, and is as good as none.
+    std::array<char, 16> kept;
+    const int length =
+        zappling_page_kept_setting(std::string(name).c_str(), kept.data(), kept.size());
+    if (length < 0 || length > static_cast<int>(kept.size())) {
+        return std::nullopt;
+    }
+    return std::string(kept.data(), length);
+}
+
+void WebBinding::keepSetting(std::string_view name, std::string_view value) {
+    zappling_page_keep_setting(std::string(name).c_str(), std::string(value).c_str());
+}
+
 Answer WebBinding::messageBox(std::string_view prompt, Buttons, std::string_view title) {
     const std::string language(dispatcher_.scene().definition().promptLanguage);
     const bool no =
@@ -105,6 +133,15 @@ void WebBinding::clicked(void* binding, double at, int element) {
     auto& self = *static_cast<WebBinding*>(binding);
     self.deliverAt(
         at, [&] { self.dispatcher_.click(self.dispatcher_.scene().elements()[element].name()); });
+}
+
+// A key comes as the one character that it types (start.js delivers only the scene's keys), with
+// the time it came at. A pause stops the game's clock, and playing on starts it again: the
+// timeout is armed anew either way, as after every event.
+void WebBinding::keyed(void* binding, double at, int key, bool repeat) {
+    auto& self = *static_cast<WebBinding*>(binding);
+    const std::string typed(1, static_cast<char>(key));
+    self.deliverAt(at, [&] { self.dispatcher_.key(typed, milliseconds(at), repeat); });
 }
 
 // A press or click comes with the time it came at, which may be before the game was ready:

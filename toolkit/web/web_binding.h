@@ -10,9 +10,9 @@
 namespace zappling {
 
 // The game in a browser page: takes over the start scene that the page shows from its own HTML,
-// mirrors each change to the page's elements (page.js), takes the page's presses and clicks, and
-// drives the timers from the page's clock, which runs while the page is shown, with one timeout
-// armed for the next tick due. Lives until the page is closed.
+// mirrors each change to the page's elements (page.js), takes the page's presses, clicks and
+// keys, and drives the timers from the page's clock, which runs while the page is shown, with one
+// timeout armed for the next tick due. Lives until the page is closed.
 class WebBinding final : public Binding {
 public:
     WebBinding(const SceneDefinition& definition, std::span<const Route> routes);
@@ -24,6 +24,9 @@ public:
     void changed(const Element& element, Property property) override;
     void meterChanged(const Element& meter, const MeterReading& reading) override;
     void say(std::string_view phrase) override;
+    void showPaused(bool paused) override;
+    std::optional<std::string> keptSetting(std::string_view name) const override;
+    void keepSetting(std::string_view name, std::string_view value) override;
     Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;
     [[noreturn]] void endProgram() override;
     void reportError(std::string_view handler, std::string_view failure) override;
@@ -33,6 +36,7 @@ private:
     static void pressed(void* binding, double x, double y, double at);
     static void clicked(void* binding, double at, int element);
     static void shown(void* binding, bool visible);
+    static void keyed(void* binding, double at, int key, bool repeat);
     static void timedOut(void* binding);
 
     template <typename Event> void deliverAt(double at, const Event& event);
