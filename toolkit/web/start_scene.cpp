@@ -83,7 +83,8 @@ std::string meter(std::span<const Element> elements, const Element& shape) {
 // nothing itself: it is not live.
 std::string shapeNode(std::span<const Element> elements, const Element& shape,
                       const std::string& common) {
-    const std::string kind = attribute("class", shape.definition->filled ? "shape filled" : "shape");
+    const std::string kind =
+        attribute("class", shape.definition->filled ? "shape filled" : "shape");
     if (roleOf(shape) == Role::Meter) {
         return "<div" + kind + common + R"( role="status" aria-live="off">)" +
                meter(elements, shape) + "</div>";
