@@ -457,8 +457,9 @@ class AccessibilityTest(unittest.TestCase):
                          ('StaticText', 'Congratulations', None),
                          ('button', yes, None),
                          ('button', no, None),
-                         # The status line stays, saying nothing while the dialog waits.
-                         ('main', 'Zappling', None),
+                         # The status line stays, saying nothing while the dialog waits, in
+                         # the window that its inert title bar names no more.
+                         ('main', '', None),
                          ('status', '', 'polite')]
                 wait_for(lambda: read_aloud(page) == alone, PATIENCE)
                 self.assertEqual(read_aloud(page), alone)
