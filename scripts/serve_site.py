@@ -10,8 +10,9 @@
   each one but asks first (no-cache), and an ETag of the file's size and time answers "not
   modified" with no body. The service worker keeps the site for offline play in any case.
 - Every request gets an answer: a part of a header that cannot be read is ignored, a path
-  never leads out of the site, HEAD has the headers of GET, and a request for a range gets the
-  whole file (Accept-Ranges: none), as the files are small.
+  never leads out of the site, HEAD has the headers of GET, a request for a range gets the
+  whole file (Accept-Ranges: none), as the files are small, and a compressed copy that a rebuild
+  takes away while it is being chosen leaves the next copy sent.
 
 Usage: serve_site.py <site folder> [port]   (8000 by default; on 127.0.0.1)
 """
@@ -54,11 +55,11 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, 'index.html')
-        if not os.path.isfile(path):
+        chosen = self.open_copy(path)
+        if not chosen:
             self.send_error(404)
             return None
-        encoding, body_path = self.chosen_copy(path)
-        body = open(body_path, 'rb')
+        encoding, body = chosen
         status = os.fstat(body.fileno())
         tag = f'"{status.st_size:x}-{status.st_mtime_ns:x}"'
         if tag in self.headers.get('If-None-Match', ''):
@@ -77,12 +78,19 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         return body
 
-    def chosen_copy(self, path):
+    def open_copy(self, path):
+        """The copy to send, open, with its coding: the first compressed copy that the browser
+        accepts, else the file itself; None if there is no file. A copy can go between a look
+        and the open (a rebuild while serving): the next one that opens is sent instead."""
         codings = accepted(self.headers.get('Accept-Encoding', ''))
-        for coding, suffix in ENCODINGS:
-            if coding in codings and os.path.isfile(path + suffix):
-                return coding, path + suffix
-        return None, path
+        copies = [(coding, path + suffix) for coding, suffix in ENCODINGS if coding in codings]
+        for coding, copy in copies + [(None, path)]:
+            if os.path.isfile(copy):
+                try:
+                    return coding, open(copy, 'rb')
+                except OSError:
+                    pass
+        return None
 
     def type_of(self, path):
         name = os.path.basename(path)

@@ -28,7 +28,8 @@ SCREENSHOTS = os.environ.get('ZAPPLING_SCREENSHOTS')
 # What a screen reader gets from the page's status line, in order: its text as each task leaves it
 # (the accessibility tree is brought up to date between tasks), where that text has changed (a
 # live region set again to the text it holds says nothing), each with the player's input that the
-# task answered ('pointerdown', 'click'), or null where the game's own clock said it.
+# task answered ('pointerdown', 'click'), or null where the game's own clock said it, and when
+# (on pageClock).
 WATCH_WHAT_IS_SAID = """
 window.said = [];
 let answering = null;
@@ -44,15 +45,33 @@ new MutationObserver((changes, observer) => {
   new MutationObserver(() => {
     if (status.textContent === last) return;
     last = status.textContent;
-    said.push([last, answering]);
+    said.push([last, answering, pageClock()]);
   }).observe(status, {childList: true, characterData: true, subtree: true});
 }).observe(document, {childList: true, subtree: true});
 """
 
+# As a busy phone runs it: a bird comes up, the page is kept busy until that bird's second is
+# over, and Load Gun is clicked in the same task.
+CLICK_ON_LOAD_GUN_AFTER_A_BIRDS_SECOND = """
+const field = document.getElementById('field');
+return new Promise((clicked) => new MutationObserver((changes, observer) => {
+  if (!changes.some((change) => change.target.matches('img') && !change.target.hidden)) return;
+  observer.disconnect();
+  const cameAt = zappling.now();
+  while (zappling.now() < cameAt + 1100) {}  // busy past the bird's second
+  field.querySelector('button').click();
+  clicked();
+}).observe(field, {subtree: true, attributes: true, attributeFilter: ['hidden']}));
+"""
+STATUS = "return document.getElementById('status').textContent"
+LATER = 1500  # ms in which anything put off by a press would have been said
+# ms for a screen reader to read "Killed: 10" from the status line and say it
+HEARD_BEFORE_THE_DIALOG = 700
+
 # Roles of nodes that a screen reader reads as one thing, by their name and value, and of those
 # that hold such nodes; text of its own (a label's caption) stands in a node without a role.
-READ_AS_ONE = {'heading', 'textbox', 'button', 'progressbar', 'image', 'status'}
-HOLDERS = {'main', 'alertdialog'}
+READ_AS_ONE = {'heading', 'textbox', 'button', 'progressbar', 'image'}
+HOLDERS = {'main', 'dialog', 'status'}
 NO_ROLE = 'generic'
 
 PICTURE_NAMES = {'bird': 'Bird', 'marker': 'Shot bird'}
@@ -72,6 +91,9 @@ def as_read(view):
         ('StaticText', 'Missed:', None),
         ('textbox', 'Missed:', view['misses']),
         ('button', 'Load Gun', None),
+        # The bar stands in a status bar, as the desktop's does, whose steps a screen reader
+        # leaves unsaid; that status bar says nothing itself (it is not live).
+        ('status', '', None),
         ('progressbar', 'Ammunition', 10),  # the shots left
         *pictures,  # those that are up, from the front to the back
         ('status', '', 'polite'),  # what happens in play: its value is how it is said
@@ -188,6 +210,15 @@ for (let y = Math.ceil(r.top); y < Math.floor(r.bottom); y++)
     if (document.elementFromPoint(x + 0.5, y + 0.5) === marker) points.push([x, y]);
 return points;
 """
+# Whether the marker's picture is drawn (start_scene.cpp), its width as it came, and the files
+# of the marker's that the page has received.
+MARKER_FILE = """
+const marker = [...document.querySelectorAll('#field img')]
+    .find((picture) => picture.dataset.singleSize.includes('marker'));
+return [marker.classList.contains('loaded'), marker.naturalWidth,
+        performance.getEntriesByType('resource').map((entry) => entry.name)
+            .filter((name) => /marker/.test(name))];
+"""
 HELD = 3600  # seconds: a file held back for longer than any test takes
 FULL_GUN = 20  # shots: the bar reads the shots left out of these
 # What the ammunition bar says in words.
@@ -251,8 +282,8 @@ class AccessibilityTest(unittest.TestCase):
     def heard(self, since, answering_the_player=True):
         """What the status line has said since that many sayings: in answer to the player's
         input, or on the game's own clock."""
-        return [words for words, answering in self.page.run('return said.slice(arguments[0])', since)
-                if bool(answering) == answering_the_player]
+        return [words for words, answering, _ in self.page.run('return said.slice(arguments[0])', since)
+                if answering_the_player is None or bool(answering) == answering_the_player]
 
     def wait_until_no_bird_is_up(self):
         """Once no bird is up, none can get away for a second: nothing is due with a press."""
@@ -267,9 +298,15 @@ class AccessibilityTest(unittest.TestCase):
                  # The same words again, heard again.
                  ('Load Gun again', FULL_GUN, '20 shots left', ['Ammunition: 20 shots left']))
         with self.session() as page:
+            # Once no bird is up, none can get away for a second: the steps come within it, and
+            # nothing but what they say comes between them.
+            self.wait_until_no_bird_is_up()
+            first = page.run('return said.length')
             for action, shots, words, said in steps:
                 with self.subTest(action):
-                    self.wait_until_no_bird_is_up()
+                    if action == 'Load Gun again':
+                        self.assertEqual(page.run(STATUS), steps[0][3][0],
+                                         'the line holds other words: a miss came between')
                     before = page.run('return said.length')
                     page.run("document.querySelector('#field button').focus()")
                     page.press(*page.run(CENTRE, '#field button') if action.startswith('Load Gun')
@@ -284,6 +321,29 @@ class AccessibilityTest(unittest.TestCase):
                                      FULL_GUN)
                     self.assertEqual([words.strip() for words in self.heard(before)], said)
                     self.assertEqual(page.run(FOCUSED)[0], 'Load Gun')
+            # Nor was anything of theirs said later, on the game's clock (a miss is none of
+            # theirs): the words of both reloads, and nothing else.
+            self.wait_on_the_page_clock(LATER)
+            self.assertEqual([words.strip() for words in self.heard(first, None)
+                              if not re.fullmatch(r'(Missed: \d+(\. )?)+', words.strip())],
+                             [said for *_, words in steps for said in words])
+
+    def wait_on_the_page_clock(self, milliseconds):
+        now = self.page.run('return pageClock()')
+        self.assertTrue(wait_for(lambda: self.page.run('return pageClock()') >= now + milliseconds,
+                                 PATIENCE), 'the page clock stood still')
+
+    def test_what_one_task_says_is_heard_as_one_phrase(self):
+        # One task can hold more than one turn of play: a bird's second ran out while the page
+        # was busy, and the click on Load Gun that comes then is judged after the tick already
+        # due. A second phrase set in the task would replace the first before a screen reader
+        # read it.
+        with self.session() as page:
+            page.run(CLICK_ON_LOAD_GUN_AFTER_A_BIRDS_SECOND)
+            self.assertTrue(wait_for(lambda: any('Ammunition' in words
+                                                 for words in self.heard(0, None)), PATIENCE))
+            self.assertRegex(self.heard(0, None)[-1],
+                             r'^(Missed: \d+\. )+Ammunition: 20 shots left$')
 
     def test_a_miss_a_kill_and_an_empty_gun_are_heard_when_they_happen(self):
         with self.session() as page:
@@ -368,7 +428,7 @@ class AccessibilityTest(unittest.TestCase):
                 file.write(png)
         return png_pixels(png)
 
-    def test_the_dialog_is_an_alert_named_by_its_title_that_answers_in_the_browsers_language(self):
+    def test_the_dialog_named_by_its_title_comes_after_the_words_and_answers_in_the_language(self):
         # The browser's languages, and its answers and their language; the prompt is German in
         # each. A language tag's region is no language of its own: Swiss German is German,
         # Canadian French French, before the English that comes after it.
@@ -378,17 +438,31 @@ class AccessibilityTest(unittest.TestCase):
                                              (ENGLISH, 'Yes', 'No', 'en')):
             with self.subTest(languages), self.session(languages) as page:
                 self.assertTrue(shoot_ten_birds(page), 'ten kills never brought up the dialog')
-                dialog = node_of(page, 'alertdialog')
+                # The tenth kill is said before it, in time to be heard whole: the dialog's
+                # focus would cut the words off, and the page behind it says nothing.
+                tenth = [at for words, _, at in page.run('return said')
+                         if re.search(r'\bKilled: 10$', words)]
+                self.assertEqual(len(tenth), 1, page.run('return said'))
+                self.assertGreaterEqual(page.run('return seen.dialog') - tenth[0],
+                                        HEARD_BEFORE_THE_DIALOG)
+                dialog = node_of(page, 'dialog')
                 self.assertEqual(dialog['name']['value'], 'Congratulations')
                 self.assertRegex(dialog['description']['value'],
                                  r'^Herzlichen Glückwunsch, Sie haben es geschafft.\s+'
                                  r'Ihre Highscore beträgt 10-\d+ = -?\d+\s+'
                                  r'Wollen Sie noch ein Spiel[?]$')
-                # Modal: the rest of the page is not offered while it waits.
-                self.assertEqual(read_aloud(page), [('alertdialog', 'Congratulations', None),
-                                                    ('StaticText', 'Congratulations', None),
-                                                    ('button', yes, None),
-                                                    ('button', no, None)])
+                # Modal: the rest of the page is not offered while it waits, once a screen
+                # reader has heard the focus enter the dialog from it.
+                alone = [('dialog', 'Congratulations', None),
+                         ('StaticText', 'Congratulations', None),
+                         ('button', yes, None),
+                         ('button', no, None),
+                         # The status line stays, saying nothing while the dialog waits, in
+                         # the window that its inert title bar names no more.
+                         ('main', '', None),
+                         ('status', '', 'polite')]
+                wait_for(lambda: read_aloud(page) == alone, PATIENCE)
+                self.assertEqual(read_aloud(page), alone)
                 self.assertEqual(page.run(FOCUSED)[0], yes)
                 # Each in its own language, for a screen reader to say it so.
                 self.assertEqual(page.run(
@@ -411,6 +485,8 @@ class AccessibilityTest(unittest.TestCase):
             shown = wait_for(shoot_and_see_the_marker, PATIENCE)
             self.assertTrue(shown, 'no bird was shot')
             points, pixels = shown
+            # Its file had not come: the page had neither asked for it nor got it.
+            self.assertEqual(page.run(MARKER_FILE), [False, 0, []])
             self.assertEqual({pixels[y][x] for x, y in points}, {background},
                              'something is drawn in the marker\'s box')
             self.assertIn(('image', 'Shot bird', None), read_aloud(page))

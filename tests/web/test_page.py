@@ -41,16 +41,30 @@ const firsts = {
   bird: birdUp,
   dialog: dialogOpen,
   answer: () => 'dialog' in seen && !dialogOpen(),
-  // The birds that were up when the dialog closed stay up until Yes has hidden them.
-  cleared: (field) => 'answer' in seen && !birdUp(field),
-  birdAfterClearing: (field) => 'cleared' in seen && birdUp(field),
 };
-new MutationObserver(() => {
+// The counts (kills, misses) as the game takes the page over, with what came before it delivered.
+Object.defineProperty(window, 'zappling', {configurable: true, set(game) {
+  let playing = game.playing;
+  Object.defineProperty(game, 'playing', {get: () => playing, set(now) {
+    playing = now;
+    seen.countsAtPlay ??= [...document.querySelectorAll('#field input')]
+        .sort((a, b) => a.offsetTop - b.offsetTop).map((count) => count.value);
+  }});
+  Object.defineProperty(window, 'zappling', {value: game, writable: true, configurable: true});
+}});
+
+// Each picture that came up, by its element's index, with when: one shown and hidden again
+// within a task never showed.
+window.shown = [];
+new MutationObserver((changes) => {
   const field = document.getElementById('field');
   if (!field) return;
   const now = pageClock();
   for (const [moment, holds] of Object.entries(firsts))
     if (!(moment in seen) && holds(field)) seen[moment] = now;
+  for (const picture of new Set(changes.filter((change) => change.attributeName === 'hidden')
+                                    .map((change) => change.target)))
+    if (picture.matches('#field img') && !picture.hidden) shown.push([picture.dataset.element, now]);
 }).observe(document, {subtree: true, childList: true, attributes: true});
 """
 
@@ -99,6 +113,14 @@ return !marker.hidden && marker.style.left === bird.style.left &&
     marker.style.top === bird.style.top;
 """
 
+# The index of the bird on whose place the marker stands: the one shot last.
+SHOT_LAST = """
+const pictures = [...document.querySelectorAll('#field img')];
+const marker = pictures.find((picture) => /marker/.test(picture.dataset.singleSize));
+return pictures.find((picture) => picture !== marker && picture.style.left === marker.style.left &&
+                                  picture.style.top === marker.style.top).dataset.element;
+"""
+
 # A corner of the field, far from the status area.
 FIELD_CORNER = """
 const r = document.getElementById('field').getBoundingClientRect();
@@ -141,7 +163,8 @@ return new Promise((counted) => new MutationObserver((changes, observer) => {
 
 # Every picture shown, spread over the status area and each other; then, at points across the
 # field, whether the node in front is the scene's earliest element there, as the desktop stacks
-# them: the points where it is not.
+# them: the points where it is not, and how many points were judged where two nodes or more lie
+# one over another, in the viewport.
 WRONGLY_STACKED = """
 const field = document.getElementById('field');
 field.querySelectorAll('img').forEach((picture, i) => {
@@ -157,6 +180,7 @@ const inRoundedCorner = (node, x, y) => {
   return Math.min(x - r.left, r.right - x) < CORNER && Math.min(y - r.top, r.bottom - y) < CORNER;
 };
 const wrong = [];
+let overlapping = 0;
 // Half way between pixels, never on an edge, where engines differ over which box is hit.
 for (let y = f.top + 2.5; y < f.bottom; y += 6) {
   for (let x = f.left + 2.5; x < f.right; x += 6) {
@@ -167,12 +191,16 @@ for (let y = f.top + 2.5; y < f.bottom; y += 6) {
     if (!under.length) continue;
     const front = under.reduce((a, b) => Number(a.dataset.element) < Number(b.dataset.element) ? a : b);
     if (inRoundedCorner(front, x, y)) continue;
+    if (under.length > 1 && x < innerWidth && y < innerHeight) overlapping++;
     const shown = document.elementFromPoint(x, y)?.closest('[data-element]');
     if (shown !== front) wrong.push([x - f.left, y - f.top, front.dataset.element, shown?.dataset.element]);
   }
 }
-return wrong;
+return {wrong, overlapping};
 """
+# Points of the field where nodes lie one over another: the pictures over the status area and
+# each other cover far more than this.
+OVERLAPPING_POINTS = 100
 
 # A bird put where the game may put one at the far corner: its place anywhere in the window's
 # outer size, less the bird's, so partly beyond the field, under the frame. The points beyond the
@@ -199,7 +227,8 @@ PATIENCE = 30  # seconds to wait for what must come, on a loaded machine too
 # machine it can fire late: the bounds allow that much lateness and no more than tells a fault.
 FIRST_BIRD = 1500  # after the start
 LATE = 1400  # under load; a first bird at twice its time still fails
-HELD_TICK_LATE = 900  # under load; a tick held by the dialog comes before a fresh second would
+UP_TIME = 1000  # a bird's second
+CLOCK_STEP = 1  # the game's clock counts whole milliseconds
 QUIET = 2000  # long enough for a bird's one-second tick to have come, had it not been held
 
 # The key that answers the dialog from the keyboard: Enter presses the focused Yes. Firefox takes
@@ -217,6 +246,12 @@ return {title: document.getElementById('dialog-title').textContent,
 DIALOG_OPEN = "return document.getElementById('dialog').open"
 MISS_COUNT = '#field input[aria-labelledby=scene-Label2]'
 FOCUSED = 'return document.activeElement.textContent'
+# The focused counter by its label, with its selection: where it begins and ends, and its text.
+FOCUSED_COUNTER = """
+const counter = document.activeElement;
+return [document.getElementById(counter.getAttribute('aria-labelledby'))?.textContent,
+        counter.selectionStart, counter.selectionEnd, getSelection().toString()];
+"""
 
 
 def shoot_ten_birds(page, last=None):
@@ -303,6 +338,13 @@ class PageTest(unittest.TestCase):
                 self.press_at(point, **press)
                 self.assertEqual(self.view()['bar'], bar)
 
+    def test_a_counter_that_the_keyboard_reaches_shows_its_count_unselected(self):
+        # A screen reader would say the count "selected".
+        for counter in ('Killed:', 'Missed:'):
+            with self.subTest(counter):
+                self.page.key('Tab')
+                self.assertEqual(self.page.run(FOCUSED_COUNTER), [counter, 0, 0, ''])
+
     def test_load_gun_lengthens_the_bar_and_is_no_shot(self):
         self.press_on('#field button')
         self.assertEqual(self.view()['bar'], 133)  # 2000 twips
@@ -325,7 +367,10 @@ class PageTest(unittest.TestCase):
                          'a press after the bird\'s second still hit it')
 
     def test_earlier_elements_of_the_scene_lie_in_front_of_later_ones(self):
-        self.assertEqual(self.page.run(WRONGLY_STACKED), [],
+        stacking = self.page.run(WRONGLY_STACKED)
+        self.assertGreater(stacking['overlapping'], OVERLAPPING_POINTS,
+                           'too few points where nodes lie one over another were judged')
+        self.assertEqual(stacking['wrong'], [],
                          'points (x, y, the element in front, the node shown) stacked wrongly')
 
     def test_a_bird_at_the_windows_edge_is_cut_off_at_the_fields_edge(self):
@@ -346,6 +391,7 @@ class PageTest(unittest.TestCase):
 
         # While the dialog waits, no tick and no press reaches the game: the bird just shot
         # would have come back within a second.
+        shot_last = self.page.run(SHOT_LAST)
         waiting = self.view()
         self.assertEqual(waiting['kills'], '10')
         self.press_at(self.page.run(FIELD_CORNER))
@@ -364,10 +410,16 @@ class PageTest(unittest.TestCase):
         after = self.view()
         self.assertEqual((after['kills'], after['misses']), ('0', '0'))
         self.assertEqual(after['bar'], waiting['bar'])
-        # The ticks that waited come now: the bird shot last comes up again at once.
-        self.assertTrue(wait_for(lambda: self.seen('birdAfterClearing'), PATIENCE))
-        self.assertLess(self.page.run('return seen.birdAfterClearing - seen.cleared'),
-                        HELD_TICK_LATE)
+        # The ticks held while it waited count to the round that ended, as they would have
+        # come behind a desktop's dialog: the bird shot last, whose second ran out meanwhile,
+        # came up there, and the new round's clear field hid it. It comes back a second after
+        # the answer, not at once.
+        came_back = wait_for(lambda: self.page.run(
+            'return shown.find(([bird, at]) => bird === arguments[0] && at > seen.answer)?.[1]',
+            shot_last), PATIENCE)
+        self.assertIsNotNone(came_back, f'bird {shot_last} never came back')
+        self.assertGreaterEqual(came_back - self.seen('answer'), UP_TIME - CLOCK_STEP)
+        self.assertLess(came_back - self.seen('answer'), UP_TIME + LATE)
 
     def test_the_dialog_waits_and_plays_on_whichever_bird_takes_the_tenth_kill(self):
         # The dialog waits inside the shot that brought it up: every function between the press

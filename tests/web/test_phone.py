@@ -512,7 +512,9 @@ class PhoneTest(unittest.TestCase):
             pressed_at = self.page.run(PRESS_ALL_OVER_THE_FIELD)
             self.assertLess(pressed_at, 2500, 'the presses came after the first bird\'s second')
             self.assertTrue(wait_for(lambda: self.page.run(PLAYING), STARTUP))
-            self.assertEqual(self.view()['kills'], '1')
+            # Read as play starts, before any tick of the game's own: the bird was shot, and
+            # it did not get away first.
+            self.assertEqual(self.page.run('return seen.countsAtPlay'), ['1', '0'])
 
     def test_presses_and_clicks_before_the_game_is_ready_come_in_their_order(self):
         # Three shots before a reload leave 1705 twips of 1005 (a reload adds 1000 to a short

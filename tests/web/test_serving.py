@@ -6,13 +6,18 @@ it, compressed copies and all.
 
 Usage: test_serving.py <site folder>
 """
+import contextlib
 import gzip
 import http.client
 import os
+import shutil
+import socket
 import subprocess
 import sys
+import tempfile
 import threading
 import unittest
+from unittest import mock
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', '..', 'scripts'))
 import serve_site  # noqa: E402
@@ -39,12 +44,23 @@ class RecordingServer(serve_site.http.server.ThreadingHTTPServer):
         self.failures.append(sys.exc_info()[1])
 
 
+@contextlib.contextmanager
+def serving(site, handler_class=QuietHandler):
+    """A server of the site on a free port of the loopback, for as long as the block runs."""
+    handler = lambda *args: handler_class(*args, directory=site)  # noqa: E731
+    server = RecordingServer(('127.0.0.1', 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        yield server
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 class ServingTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        handler = lambda *args: QuietHandler(*args, directory=SITE)  # noqa: E731
-        cls.server = RecordingServer(('127.0.0.1', 0), handler)
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.server = cls.enterClassContext(serving(SITE))
 
     def setUp(self):
         self.server.failures.clear()
@@ -52,18 +68,24 @@ class ServingTest(unittest.TestCase):
     def tearDown(self):
         self.assertEqual(self.server.failures, [], 'a handler failed')
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.shutdown()
-        cls.server.server_close()
-
-    def get(self, path, method='GET', **headers):
-        connection = http.client.HTTPConnection('127.0.0.1', self.server.server_address[1])
+    def get(self, path, method='GET', server=None, **headers):
+        port = (server or self.server).server_address[1]
+        connection = http.client.HTTPConnection('127.0.0.1', port)
         connection.request(method, path, headers=headers)
         answer = connection.getresponse()
         body = answer.read()
         connection.close()
         return answer, body
+
+    def sent_after_the_headers(self, method, path):
+        """All that the server sends after its answer's headers, read off the connection to its
+        end (http.client reads no body of an answer to HEAD, whatever comes)."""
+        with socket.create_connection(self.server.server_address) as connection:
+            connection.sendall(f'{method} {path} HTTP/1.0\r\n\r\n'.encode())
+            sent = b''
+            while chunk := connection.recv(65536):
+                sent += chunk
+        return sent.partition(b'\r\n\r\n')[2]
 
     def original(self, path):
         with open(os.path.join(SITE, path.lstrip('/') or 'index.html'), 'rb') as file:
@@ -122,15 +144,21 @@ class ServingTest(unittest.TestCase):
 
     def test_every_odd_request_is_answered(self):
         index = self.original('/')
+        # A file just outside the site, and the way up to it from the site's top, whatever the
+        # depth of the build folder; climbing further than the root stays at the root.
+        outside = os.path.relpath(os.path.abspath(__file__), SITE)
+        self.assertTrue(outside.startswith('..'), outside)
+        escaped = outside.replace('..', '%2e%2e')
         for method, path, headers, status, body in [
             # Whatever climbs up stays inside the site: nothing outside it is found.
-            ('GET', '/../../../etc/passwd', {}, 404, None),
-            ('GET', '/%2e%2e/%2e%2e/etc/hostname', {}, 404, None),
+            ('GET', f'/{outside}', {}, 404, None),
+            ('GET', f'/{escaped}', {}, 404, None),
+            ('GET', '/..' * 64 + '/etc/passwd', {}, 404, None),
             ('GET', '/pictures/../index.html', {}, 200, index),
             ('GET', '/index.html%00.png', {}, 404, None),
             ('GET', '/%ff%fe', {}, 404, None),
-            # HEAD: the headers of GET, no body.
-            ('HEAD', '/', {}, 200, b''),
+            # HEAD: the headers of GET; its body, which http.client would not read, is below.
+            ('HEAD', '/', {}, 200, None),
             # A range is not served: the whole file comes, as it may.
             ('GET', '/', {'Range': 'bytes=0-9'}, 200, index),
             ('GET', '/', {'Range': 'bytes=oops'}, 200, index),
@@ -145,7 +173,30 @@ class ServingTest(unittest.TestCase):
                 if status == 200:
                     self.assertEqual(int(answer.getheader('Content-Length')), len(index))
                     self.assertEqual(answer.getheader('Accept-Ranges'), 'none')
+        self.assertEqual(self.sent_after_the_headers('HEAD', '/'), b'', 'HEAD sent a body')
+        self.assertEqual(self.sent_after_the_headers('GET', '/'), index)  # as read so
 
+    def test_a_compressed_copy_that_goes_as_it_is_opened_leaves_the_next_one_sent(self):
+        with tempfile.TemporaryDirectory() as site:
+            for name in ('index.wasm', 'index.wasm.br', 'index.wasm.gz'):
+                shutil.copy(os.path.join(SITE, name), site)
+            taken = os.path.join(site, 'index.wasm.br')
+
+            # A rebuild while serving takes the brotli copy away after the server has seen it
+            # there, as it opens it.
+            def open_during_a_rebuild(path, *args):
+                if path == taken and os.path.exists(taken):
+                    os.remove(taken)
+                return open(path, *args)
+
+            with serving(site) as server, \
+                    mock.patch.object(serve_site, 'open', open_during_a_rebuild, create=True):
+                answer, body = self.get('/index.wasm', server=server,
+                                        **{'Accept-Encoding': 'br, gzip'})
+                self.assertEqual(server.failures, [], 'the handler failed')
+            self.assertFalse(os.path.exists(taken), 'the copy was never opened')
+        self.assertEqual((answer.status, answer.getheader('Content-Encoding')), (200, 'gzip'))
+        self.assertEqual(gzip.decompress(body), self.original('/index.wasm'))
 
 if __name__ == '__main__':
     unittest.main()

@@ -11,6 +11,33 @@ mergeInto(LibraryManager.library, {
               it: ['Sì', 'No'], nl: ['Ja', 'Nee']},
     answerLanguage: () => navigator.languages.map((tag) => tag.split('-')[0].toLowerCase())
         .find((language) => language in page.answers) ?? 'en',
+    unsaid: [], // the phrases of the task under way
+    heardBy: 0, // when the last phrase will have been spoken, on performance.now()
+    // A screen reader reads the status line as a task leaves it, and one task can hold more than
+    // one turn of play (the ticks due before a press, then the press; the presses kept until the
+    // code came): a phrase set after another in the same task would replace it unread. What a
+    // task says goes into the line once, as one phrase. A line set to the text that it holds
+    // says nothing: the same phrase said again ends in a no-break space, which no screen reader
+    // speaks.
+    sayUnsaid: () => {
+      if (!page.unsaid.length) return;
+      const status = page.node('status');
+      const phrase = page.unsaid.splice(0).join('. ');
+      status.textContent = phrase === status.textContent ? `${phrase}\u00a0` : phrase;
+      page.heardBy = performance.now() + page.READING_STARTS +
+          page.WORD_SPOKEN * phrase.split(/\s+/).length;
+    },
+    // ms: Orca reads a status line's change a tenth of a second after it, and speaks a word in a
+    // third of a second at its usual rate.
+    READING_STARTS: 250,
+    WORD_SPOKEN: 350,
+    // ms for a screen reader to hear the dialog as the focus enters it, before the page behind it
+    // is taken out of its view: Orca on a busy machine takes half a second to come to it.
+    ENTERING_HEARD: 2000,
+    after: (ms) => new Promise((done) => setTimeout(done, Math.max(0, ms))),
+    // Once the next frame has been drawn (a hidden page draws none).
+    afterAFrame: () => new Promise((done) => document.hidden ? done() :
+                                   requestAnimationFrame(() => setTimeout(done))),
   },
 
   // The page shows the start scene from its own HTML (start_scene.cpp wrote it from the scene
@@ -36,22 +63,21 @@ mergeInto(LibraryManager.library, {
     page.views[element].value = UTF8ToString(text);
   },
 
+  // The meter's node is the status bar that holds it (start_scene.cpp).
   zappling_page_meter__deps: ['$page'],
   zappling_page_meter: function(element, value, maximum, text) {
-    const meter = page.views[element];
+    const meter = page.views[element].firstElementChild;
     meter.setAttribute('aria-valuenow', value);
     meter.setAttribute('aria-valuemax', maximum);
     meter.setAttribute('aria-valuetext', UTF8ToString(text));
   },
 
   // Said politely, after what a screen reader is saying, without moving the focus: the phrase of
-  // one turn of play (the core joins its words). A line set to the text that it holds says
-  // nothing: the same phrase said again ends in a no-break space, which no screen reader speaks.
+  // one turn of play (the core joins its words), with those of the task's other turns.
   zappling_page_say__deps: ['$page'],
   zappling_page_say: function(phrase) {
-    const status = page.node('status');
-    const words = UTF8ToString(phrase);
-    status.textContent = words === status.textContent ? `${words}\u00a0` : words;
+    if (!page.unsaid.length) queueMicrotask(page.sayUnsaid);
+    page.unsaid.push(UTF8ToString(phrase));
   },
 
   // The game's clock (start.js): milliseconds for which the page has been shown.
@@ -111,31 +137,64 @@ mergeInto(LibraryManager.library, {
   },
 
   // Modal: the game waits, its stack set aside, until the player answers. Escape plays on. Once
-  // it closes, the browser gives the keyboard back where it was. The prompt is marked with its
-  // language, the answers with the browser's.
+  // it closes, the keyboard goes back where it was. The prompt is marked with its language, the
+  // answers with the browser's.
+  //
+  // What a screen reader hears: first the words that led to the dialog (the tenth kill), in
+  // full, as the dialog's focus would cut them off and the page behind it is silent; then the
+  // dialog once, as the focus enters it from the page: its title, its text, "Yes". Made modal at
+  // once, the page would leave the screen reader's view first (Firefox), which then found itself
+  // inside the dialog with nothing to say of it but "Yes"; so the page behind becomes inert
+  // only once the dialog has been heard.
   zappling_page_ask__deps: ['$page', '$Asyncify'],
   zappling_page_ask: function(title, prompt, promptLanguage) {
-    return Asyncify.handleAsync(() => new Promise((answered) => {
+    return Asyncify.handleAsync(async () => {
       const dialog = page.node('dialog');
       const text = page.node('dialog-text');
+      const [yes, no] = [page.node('dialog-yes'), page.node('dialog-no')];
       page.node('dialog-title').textContent = UTF8ToString(title);
       text.textContent = UTF8ToString(prompt);
       text.lang = UTF8ToString(promptLanguage) || document.documentElement.lang;
       const language = page.answerLanguage();
       page.node('dialog-answers').lang = language;
-      [page.node('dialog-yes').textContent, page.node('dialog-no').textContent] =
-          page.answers[language];
+      [yes.textContent, no.textContent] = page.answers[language];
+      page.sayUnsaid();
+      await page.after(page.heardBy - performance.now());
+
+      // The window behind it, all but the status line, which stays in a screen reader's view:
+      // a line taken out and put back is read out again (Chromium), or not at all when it
+      // changed meanwhile (Firefox).
+      const behind = [...page.node('window').children].filter((node) => node.id !== 'status');
+      const focused = document.activeElement;
       // A press anywhere but on its buttons leaves the keyboard with the dialog's button.
       const keepFocus = (event) => event.target.closest('#dialog button') || event.preventDefault();
       document.addEventListener('mousedown', keepFocus, true);
-      dialog.returnValue = '';
-      dialog.addEventListener('close', () => {
-        document.removeEventListener('mousedown', keepFocus, true);
-        answered(dialog.returnValue === 'no');
-      }, {once: true});
-      dialog.showModal();
-      page.node('dialog-yes').focus(); // the default button
-    }));
+      // A caret left in the page would move into the status line as the rest turns inert, and
+      // take a screen reader's attention from the dialog there ("statusbar", Chromium).
+      getSelection().removeAllRanges();
+      dialog.show();
+      yes.focus(); // the default button
+      const inert = (held) => behind.forEach((node) => { node.inert = held; });
+      const makeInert = setTimeout(() => inert(true), page.ENTERING_HEARD);
+      let click, key;
+      const saidNo = await new Promise((answered) => {
+        click = (event) => event.target.closest('button') && answered(event.target === no);
+        key = (event) => event.key === 'Escape' && answered(false);
+        dialog.addEventListener('click', click);
+        dialog.addEventListener('keydown', key);
+      });
+      dialog.removeEventListener('click', click);
+      dialog.removeEventListener('keydown', key);
+      clearTimeout(makeInert);
+      document.removeEventListener('mousedown', keepFocus, true);
+      inert(false);
+      dialog.close();
+      if (focused && focused !== document.body) focused.focus();
+      // The game goes on once the page is back in a screen reader's view: what the answer has
+      // the game say ("Killed: 0. Missed: 0") would come with the page, unannounced (Firefox).
+      await page.afterAFrame();
+      return saidNo;
+    });
   },
 
   zappling_page_show_ended__deps: ['$page'],

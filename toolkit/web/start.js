@@ -104,6 +104,19 @@
     const button = event.target.closest('button');
     if (button) game.click(Number(button.dataset.element), now());
   });
+  // A counter that the keyboard reaches shows its count unselected, as the desktop's does: a
+  // browser selects the text of a field that Tab enters, and a screen reader says "selected".
+  // WebKit selects it once the focus has moved, the others before.
+  const unselect = (counter) => {
+    if (counter.selectionEnd - counter.selectionStart === counter.value.length) {
+      counter.setSelectionRange(0, 0);
+    }
+  };
+  field.addEventListener('focusin', (event) => {
+    if (!event.target.matches('input')) return;
+    unselect(event.target);
+    setTimeout(() => unselect(event.target));
+  });
   // A finger held on the window is no request for the browser's menu.
   window_.addEventListener('contextmenu', (event) => {
     if (lastPointer === 'touch') event.preventDefault();

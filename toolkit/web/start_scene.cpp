@@ -67,15 +67,30 @@ std::string placed(std::span<const Element> elements, std::size_t index) {
                                   "; z-index: " + std::to_string(elements.size() - index));
 }
 
-// The meter as ARIA has it: a progress bar with its name and its reading, which a screen reader
-// reads as words; page.js keeps the reading up to date.
+// The meter as ARIA has it: a progress bar with its name and its reading; page.js keeps the
+// reading up to date.
 std::string meter(std::span<const Element> elements, const Element& shape) {
     const MeterReading reading = meterReading(elements, shape);
-    return attribute("role", "progressbar") +
+    return "<div" + attribute("role", "progressbar") +
            attribute("aria-label", accessibleName(elements, shape)) +
            attribute("aria-valuenow", std::to_string(reading.value)) +
            attribute("aria-valuemax", std::to_string(reading.maximum)) +
-           attribute("aria-valuetext", reading.text);
+           attribute("aria-valuetext", reading.text) + "></div>";
+}
+
+// A shape's node. The meter stands in a status bar of its own, as the desktop's does: a screen
+// reader (Orca) speaks every step of a progress bar elsewhere, by its percentage, and ignores its
+// words, while the status line says what matters ("Ammunition: empty"). That status bar says
+// nothing itself: it is not live.
+std::string shapeNode(std::span<const Element> elements, const Element& shape,
+                      const std::string& common) {
+    const std::string kind =
+        attribute("class", shape.definition->filled ? "shape filled" : "shape");
+    if (roleOf(shape) == Role::Meter) {
+        return "<div" + kind + common + R"( role="status" aria-live="off">)" +
+               meter(elements, shape) + "</div>";
+    }
+    return "<div" + kind + common + R"( aria-hidden="true"></div>)";
 }
 
 // The id of an element's node: its name in the scene behind a prefix that none of the page's own
@@ -133,11 +148,7 @@ public:
                         R"( draggable="false">)");
     }
     void makeShape(std::size_t index, const Element& shape) override {
-        const std::string speaks =
-            roleOf(shape) == Role::Meter ? meter(elements_, shape) : R"( aria-hidden="true")";
-        keep(index, "<div" +
-                        attribute("class", shape.definition->filled ? "shape filled" : "shape") +
-                        common(index) + speaks + "></div>");
+        keep(index, shapeNode(elements_, shape, common(index)));
     }
     // A label's caption runs on beyond its box, as the page's style has it (min-width:
     // max-content).

@@ -10,6 +10,12 @@ foreach(marker IN ITEMS "<!-- the start scene -->\n" "<!-- start.js -->\n")
         message(FATAL_ERROR "${template} has no ${marker}")
     endif()
 endforeach()
+string(REGEX REPLACE "(^|\n)[ ]*//[^\n]*" "" script "${script}")
 string(REPLACE "<!-- the start scene -->\n" "${start_scene}" html "${html}")
 string(REPLACE "<!-- start.js -->\n" "${script}" html "${html}")
+# The comments are for the page's readers here, not for the browser, which gets the page before
+# the first bird: those of its styles and its HTML, and the lines of start.js that are comments
+# alone (above).
+string(REGEX REPLACE "/\\*[^*]*\\*+([^/*][^*]*\\*+)*/\n?" "" html "${html}")
+string(REGEX REPLACE "<!--([^-]|-[^-])*-->\n?" "" html "${html}")
 file(WRITE ${page} "${html}")
