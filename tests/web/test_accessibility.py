@@ -65,6 +65,7 @@ return new Promise((clicked) => new MutationObserver((changes, observer) => {
 """
 STATUS = "return document.getElementById('status').textContent"
 LATER = 1500  # ms in which anything put off by a press would have been said
+SLOWEST_PACE = 10  # a bird up ten seconds
 # ms for a screen reader to read "Killed: 10" from the status line and say it
 HEARD_BEFORE_THE_DIALOG = 700
 
@@ -298,8 +299,10 @@ class AccessibilityTest(unittest.TestCase):
                  # The same words again, heard again.
                  ('Load Gun again', FULL_GUN, '20 shots left', ['Ammunition: 20 shots left']))
         with self.session() as page:
-            # Once no bird is up, none can get away for a second: the steps come within it, and
-            # nothing but what they say comes between them.
+            # At the slowest pace, once no bird is up, none can get away for ten seconds: the
+            # steps come well within them, and nothing but what they say comes between them.
+            for _ in range(SLOWEST_PACE - 1):
+                page.key('+')
             self.wait_until_no_bird_is_up()
             first = page.run('return said.length')
             for action, shots, words, said in steps:

@@ -122,7 +122,11 @@ class KeysSession(unittest.TestCase):
         deadline = time.monotonic() + ROUND_LENGTH
         while time.monotonic() < deadline:
             seen = self.page.run(PLAYER_VIEW)
-            if seen['dialog']:
+            if seen['dialog'] or self.view()['kills'] == '10':
+                # The dialog comes once the tenth kill has been said: keys meanwhile shoot
+                # nothing, and a player has no reason to press them.
+                self.assertTrue(wait_for(lambda: self.page.run(PLAYER_VIEW)['dialog'], PATIENCE),
+                                'ten kills never brought up the dialog')
                 return shots
             if seen['bar'] < RELOAD_BELOW:
                 self.page.key('r')
