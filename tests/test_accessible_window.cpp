@@ -156,7 +156,9 @@ private slots:
     // Each phrase is said on its own: what a press had to say as one. Qt 6.8 announces it; before
     // 6.8 it shows as a notice of its own in the status bar, named with its words and never
     // renamed, so that a phrase that follows at once cannot take them before they are read. A
-    // notice said shows no more, and a review of the status bar finds no stale words.
+    // notice said shows no more, and a review of the status bar finds no stale words. The words
+    // of a press, and those after them, are said a moment later, once a screen reader has the
+    // press: handling it, Orca stops speaking.
     void eachPhraseIsSaidOnItsOwn() {
         game->scene().setWidth(S_Bullets, 105.f); // the last shot
         game->scene().setLeft(Bild1, 3000.f);
@@ -170,12 +172,14 @@ private slots:
         QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(220, 220)); // a kill
         game->say("Missed: 3");
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QCOMPARE(heard, QStringList());
+        QTRY_COMPARE(heard, QStringList({"Ammunition: empty. Killed: 1", "Missed: 3"}));
         QAccessible::installUpdateHandler(platforms);
-        QCOMPARE(heard, QStringList({"Ammunition: empty. Killed: 1", "Missed: 3"}));
 #else
         QAccessibleInterface* bar = accessible(game->window().statusBar().object());
-        QCOMPARE(namesOfChildren(bar),
-                 QStringList({"Ammunition", "Ammunition: empty. Killed: 1", "Missed: 3"}));
+        QCOMPARE(namesOfChildren(bar), QStringList({"Ammunition"}));
+        QTRY_COMPARE(namesOfChildren(bar),
+                     QStringList({"Ammunition", "Ammunition: empty. Killed: 1", "Missed: 3"}));
         QAccessibleInterface* first = bar->child(1);
         QCOMPARE(first->role(), QAccessible::Notification);
         QVERIFY(!first->state().invisible);

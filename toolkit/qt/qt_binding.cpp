@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <QAccessible>
 #include <QApplication>
@@ -45,6 +46,8 @@ QtBinding::QtBinding(const SceneDefinition& definition, std::span<const Route> r
     ticks_.setSingleShot(true);
     ticks_.setTimerType(Qt::PreciseTimer);
     connect(&ticks_, &QTimer::timeout, this, &QtBinding::deliverDueTicks);
+    pressIsNew_.setSingleShot(true);
+    connect(&pressIsNew_, &QTimer::timeout, this, &QtBinding::sayHeldPhrases);
     armFor(dispatcher_.nextTickDue());
 }
 
@@ -60,7 +63,14 @@ void QtBinding::meterChanged(const Element& meter, const MeterReading& reading) 
     QAccessible::updateAccessibility(&event);
 }
 
-void QtBinding::say(std::string_view phrase) { window_.statusBar().say(qText(phrase)); }
+void QtBinding::say(std::string_view phrase) {
+    holdWhileThePressIsNew();
+    if (pressIsNew_.isActive()) {
+        heldPhrases_.append(qText(phrase)); // in order, after those held already
+    } else {
+        window_.statusBar().say(qText(phrase));
+    }
+}
 
 // One dialog for every round, made when first needed. Answered, it is only hidden: a screen
 // reader hears of its window closing after the fact, and a dialog already gone from memory by
@@ -88,7 +98,12 @@ Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view 
     connect(&box, &QMessageBox::finished, &answered, &QEventLoop::quit);
     openDialog_ = &box;
     qApp->installEventFilter(this);
-    waitForThePressToBeHandled();
+    holdWhileThePressIsNew();
+    if (pressIsNew_.isActive()) { // the words that led here are said first, as it times out
+        QEventLoop pressHandled;
+        connect(&pressIsNew_, &QTimer::timeout, &pressHandled, &QEventLoop::quit);
+        pressHandled.exec();
+    }
     box.show();
     // Without a window manager nobody else gives the dialog the keyboard, and the window
     // behind it swallows every key while it waits.
@@ -102,27 +117,25 @@ Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view 
     return box.clickedButton() == box.button(QMessageBox::No) ? Answer::No : Answer::Yes;
 }
 
-// A screen reader takes the window under a pressed mouse button for the active one, and stops
-// speaking: were the dialog that the press opened already up when Orca handles the press, Orca
-// would leave it unsaid. So the dialog waits until the button is up again (or a player who holds
-// it has waited long enough), and a moment more for the screen reader to catch up.
-void QtBinding::waitForThePressToBeHandled() {
-    constexpr int LongestHoldMs = 500;
-    constexpr int CatchUpMs = 100;
-    constexpr int LookEveryMs = 10;
-    QElapsedTimer waited;
-    waited.start();
-    QEventLoop pause;
-    QTimer look;
-    connect(&look, &QTimer::timeout, &pause, [&] {
-        const bool released = QGuiApplication::mouseButtons() == Qt::NoButton;
-        if (released || waited.elapsed() >= LongestHoldMs) {
-            look.stop();
-            QTimer::singleShot(CatchUpMs, &pause, &QEventLoop::quit);
-        }
-    });
-    look.start(LookEveryMs);
-    pause.exec();
+// A screen reader hears of a mouse press from the accessibility registry, which has it from the
+// window system, not from the game; Orca, as it handles a press, stops speaking and takes the
+// window under the pointer for the active one. Words that a press led to, or the dialog that it
+// opened, given to the screen reader before it has the press would be cut off (Orca 43 left the
+// dialog unsaid so in one run of four). So they wait a moment after the press: on an idle
+// machine the registry has the press 10-20 ms before the game's words reach the screen reader,
+// and the moment leaves room for a busy one while a player who sees does not notice it. Only the
+// press matters, not the release, which Orca passes by: a button held down delays nothing more.
+void QtBinding::holdWhileThePressIsNew() {
+    constexpr int PressReachesReaderMs = 150;
+    if (QGuiApplication::mouseButtons() != Qt::NoButton && !pressIsNew_.isActive()) {
+        pressIsNew_.start(PressReachesReaderMs);
+    }
+}
+
+void QtBinding::sayHeldPhrases() {
+    for (const QString& phrase : std::exchange(heldPhrases_, {})) {
+        window_.statusBar().say(phrase);
+    }
 }
 
 void QtBinding::endProgram() { std::_Exit(EXIT_SUCCESS); }

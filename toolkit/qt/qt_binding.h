@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 #include "toolkit/binding.h"
@@ -40,7 +41,8 @@ protected:
 
 private:
     QMessageBox& dialog();
-    void waitForThePressToBeHandled();
+    void holdWhileThePressIsNew();
+    void sayHeldPhrases();
     void deliverDueTicks();
     void armFor(std::optional<Milliseconds> due); // the next tick, if any timer runs
 
@@ -49,6 +51,8 @@ private:
     Dispatcher dispatcher_;
     FormWindow window_;
     QTimer ticks_;
+    QTimer pressIsNew_;                   // runs from a press until a screen reader surely has it
+    QStringList heldPhrases_;             // said meanwhile, to be given to the screen reader then
     std::unique_ptr<QMessageBox> dialog_; // after the window: goes first
     QWidget* openDialog_ = nullptr;       // the dialog the player must answer, while it waits
 };
