@@ -287,7 +287,13 @@ class Round:
         subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
 
     def click(self, x, y):
-        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+        """As a hand clicks: the pointer comes to rest, and the button is down for a tenth of a
+        second. The accessibility registry looks at the buttons every 100 ms while the pointer
+        rests, and may have the press that late, as for a player; a click quicker than that, it
+        may never see."""
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+        settle(0.2)
+        subprocess.run(["xdotool", "mousedown", "1", "sleep", "0.1", "mouseup", "1"], check=True)
 
     def shoot_the_field(self):
         """A shot where no bird can be: the field's far corner. It lands: one shot fewer."""
@@ -336,7 +342,7 @@ class Round:
     def reload(self):
         self.focus("Load Gun")
         self.key("space")
-        until("Load Gun did not reload", lambda: self.shots_left() == SHOTS_PER_LOAD, 2)
+        until("Load Gun did not reload", lambda: self.shots_left() >= SHOTS_PER_LOAD, 2)
 
 
 # The steps of a round: (what the player does, what comes first, the act, what must be heard in

@@ -117,16 +117,17 @@ Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view 
     return box.clickedButton() == box.button(QMessageBox::No) ? Answer::No : Answer::Yes;
 }
 
-// A screen reader hears of a mouse press from the accessibility registry, which has it from the
-// window system, not from the game; Orca, as it handles a press, stops speaking and takes the
-// window under the pointer for the active one. Words that a press led to, or the dialog that it
-// opened, given to the screen reader before it has the press would be cut off (Orca 43 left the
-// dialog unsaid so in one run of four). So they wait a moment after the press: on an idle
-// machine the registry has the press 10-20 ms before the game's words reach the screen reader,
-// and the moment leaves room for a busy one while a player who sees does not notice it. Only the
-// press matters, not the release, which Orca passes by: a button held down delays nothing more.
+// A screen reader hears of a mouse press from the accessibility registry, not from the game;
+// Orca, as it handles a press, stops speaking and takes the window under the pointer for the
+// active one. Words that a press led to, or the dialog that it opened, given to the screen reader
+// before it has the press would be cut off (Orca 43 left the dialog unsaid so in one run of
+// four). The registry looks at the buttons every 100 ms while the pointer rests (every 20 ms as
+// it moves), so it may have the press that late: the words and the dialog wait 200 ms after the
+// press, which leaves as much again for a busy machine, and which a player who sees hardly
+// notices. Only the press matters, not the release, which Orca passes by: a button held down
+// delays nothing more.
 void QtBinding::holdWhileThePressIsNew() {
-    constexpr int PressReachesReaderMs = 150;
+    constexpr int PressReachesReaderMs = 200;
     if (QGuiApplication::mouseButtons() != Qt::NoButton && !pressIsNew_.isActive()) {
         pressIsNew_.start(PressReachesReaderMs);
     }
