@@ -267,8 +267,9 @@ class Round:
     def offered(self):
         def walk(accessible):
             for child in accessible:
-                yield child
-                yield from walk(child)
+                if child is not None:  # else gone as it was asked for: a notice said long ago
+                    yield child
+                    yield from walk(child)
         return list(walk(self.frame))
 
     def count(self, name):
@@ -536,7 +537,7 @@ try:
     with Session(folder) as session:
         play_a_round(session)
         nothing_asked_for_what_is_gone(session)
-except SystemExit:
+except BaseException:
     for name in ("openbox", "speech-dispatcher", "orca", "game"):
         path = os.path.join(folder, f"{name}.log")
         if os.path.exists(path):
