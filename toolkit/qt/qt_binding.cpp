@@ -68,8 +68,13 @@ void QtBinding::say(std::string_view phrase) {
     if (pressIsNew_.isActive()) {
         heldPhrases_.append(qText(phrase)); // in order, after those held already
     } else {
-        window_.statusBar().say(qText(phrase));
+        sayNow(qText(phrase));
     }
+}
+
+void QtBinding::sayNow(const QString& phrase) {
+    window_.statusBar().say(phrase);
+    lastSaid_.start();
 }
 
 // One dialog for every round, made when first needed. Answered, it is only hidden: a screen
@@ -98,12 +103,7 @@ Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view 
     connect(&box, &QMessageBox::finished, &answered, &QEventLoop::quit);
     openDialog_ = &box;
     qApp->installEventFilter(this);
-    holdWhileThePressIsNew();
-    if (pressIsNew_.isActive()) { // the words that led here are said first, as it times out
-        QEventLoop pressHandled;
-        connect(&pressIsNew_, &QTimer::timeout, &pressHandled, &QEventLoop::quit);
-        pressHandled.exec();
-    }
+    letTheScreenReaderCatchUp();
     box.show();
     // Without a window manager nobody else gives the dialog the keyboard, and the window
     // behind it swallows every key while it waits.
@@ -135,8 +135,34 @@ void QtBinding::holdWhileThePressIsNew() {
 
 void QtBinding::sayHeldPhrases() {
     for (const QString& phrase : std::exchange(heldPhrases_, {})) {
-        window_.statusBar().say(phrase);
+        sayNow(phrase);
     }
+}
+
+// The dialog shows once a screen reader has had the press that opened it (see above) and the
+// words that led to it. Orca 48 takes a window's events before the others waiting in its queue:
+// words still waiting there as the dialog showed were said after the dialog. It has them a
+// moment after they are said.
+void QtBinding::letTheScreenReaderCatchUp() {
+    constexpr int WordsReachReaderMs = 100;
+    constexpr int LookEveryMs = 10;
+    const auto caughtUp = [this] {
+        return !pressIsNew_.isActive() &&
+               (!lastSaid_.isValid() || lastSaid_.elapsed() >= WordsReachReaderMs);
+    };
+    holdWhileThePressIsNew();
+    if (caughtUp()) {
+        return;
+    }
+    QEventLoop wait;
+    QTimer look;
+    connect(&look, &QTimer::timeout, &wait, [&] {
+        if (caughtUp()) {
+            wait.quit();
+        }
+    });
+    look.start(LookEveryMs);
+    wait.exec();
 }
 
 void QtBinding::endProgram() { std::_Exit(EXIT_SUCCESS); }

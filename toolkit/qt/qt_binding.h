@@ -43,6 +43,8 @@ private:
     QMessageBox& dialog();
     void holdWhileThePressIsNew();
     void sayHeldPhrases();
+    void sayNow(const QString& phrase);
+    void letTheScreenReaderCatchUp();
     void deliverDueTicks();
     void armFor(std::optional<Milliseconds> due); // the next tick, if any timer runs
 
@@ -53,6 +55,7 @@ private:
     QTimer ticks_;
     QTimer pressIsNew_;                   // runs from a press until a screen reader surely has it
     QStringList heldPhrases_;             // said meanwhile, to be given to the screen reader then
+    QElapsedTimer lastSaid_;              // since a phrase was last given to the screen reader
     std::unique_ptr<QMessageBox> dialog_; // after the window: goes first
     QWidget* openDialog_ = nullptr;       // the dialog the player must answer, while it waits
 };
