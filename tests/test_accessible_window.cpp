@@ -6,9 +6,11 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -164,9 +166,9 @@ private slots:
         game->scene().setLeft(Bild1, 3000.f);
         game->scene().setTop(Bild1, 3000.f);
         game->scene().setVisible(Bild1, true);
+        QAccessible::setActive(true); // as with a screen reader
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
         heard.clear();
-        QAccessible::setActive(true);
         const auto platforms = QAccessible::installUpdateHandler(&hear);
 #endif
         QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(220, 220)); // a kill
@@ -210,6 +212,35 @@ private slots:
         });
         QCOMPARE(game->messageBox("first line\rsecond line", Buttons::YesNo, "Congratulations"),
                  Answer::Yes);
+    }
+
+    // The dialog that a press opened shows once a screen reader has had the press and, a while
+    // later, the words that led to it: at once without one, later with one.
+    void theDialogOfAPressWaitsForAScreenReaderOnly_data() {
+        QTest::addColumn<bool>("screenReader");
+        QTest::newRow("none") << false;
+        QTest::newRow("listening") << true;
+    }
+    void theDialogOfAPressWaitsForAScreenReaderOnly() {
+        QFETCH(bool, screenReader);
+        QAccessible::setActive(screenReader);
+        QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(400, 300));
+        const auto release = qScopeGuard(
+            [&] { QTest::mouseRelease(&game->window(), Qt::LeftButton, {}, QPoint(400, 300)); });
+        QElapsedTimer pressed;
+        pressed.start();
+        game->say("Killed: 10");
+        qint64 shownAfter = -1;
+        whenTheDialogOpensOver(this, game->window(), [&](QMessageBox& box) {
+            shownAfter = pressed.elapsed();
+            box.button(QMessageBox::Yes)->click();
+        });
+        QCOMPARE(game->messageBox("prompt", Buttons::YesNo, "Congratulations"), Answer::Yes);
+        if (screenReader) {
+            QVERIFY2(shownAfter >= 650, qPrintable(QString::number(shownAfter)));
+        } else {
+            QVERIFY2(shownAfter < 400, qPrintable(QString::number(shownAfter)));
+        }
     }
 };
 

@@ -48,8 +48,14 @@ QtBinding::QtBinding(const SceneDefinition& definition, std::span<const Route> r
     connect(&ticks_, &QTimer::timeout, this, &QtBinding::deliverDueTicks);
     pressIsNew_.setSingleShot(true);
     connect(&pressIsNew_, &QTimer::timeout, this, &QtBinding::sayHeldPhrases);
+    screenReaderListens_ = QAccessible::isActive();
+    QAccessible::installActivationObserver(this);
     armFor(dispatcher_.nextTickDue());
 }
+
+QtBinding::~QtBinding() { QAccessible::removeActivationObserver(this); }
+
+void QtBinding::accessibilityActiveChanged(bool active) { screenReaderListens_ = active; }
 
 float QtBinding::outerWidth() const { return toTwips(window_.frameGeometry().width()); }
 float QtBinding::outerHeight() const { return toTwips(window_.frameGeometry().height()); }
@@ -117,18 +123,19 @@ Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view 
     return box.clickedButton() == box.button(QMessageBox::No) ? Answer::No : Answer::Yes;
 }
 
+// Only while assistive technology listens (Qt's accessibility is active) do the words of a press
+// and the dialog wait for a screen reader: a player without one sees the dialog at once.
+//
 // A screen reader hears of a mouse press from the accessibility registry, not from the game;
-// Orca, as it handles a press, stops speaking and takes the window under the pointer for the
-// active one. Words that a press led to, or the dialog that it opened, given to the screen reader
-// before it has the press would be cut off (Orca 43 left the dialog unsaid so in one run of
-// four). The registry looks at the buttons every 100 ms while the pointer rests (every 20 ms as
-// it moves), so it may have the press that late: the words and the dialog wait 200 ms after the
-// press, which leaves as much again for a busy machine, and which a player who sees hardly
-// notices. Only the press matters, not the release, which Orca passes by: a button held down
-// delays nothing more.
+// Orca 43, as it handles a press, stops speaking and takes the window under the pointer for the
+// active one. The registry looks at the buttons every 100 ms while the pointer rests (every 20 ms
+// as it moves), so it may have the press that late, and words that reached the screen reader
+// before the press were cut off. So the words of a press wait 200 ms after it, which leaves as
+// much again for a busy machine. Only the press matters, not the release, which Orca passes by.
 void QtBinding::holdWhileThePressIsNew() {
     constexpr int PressReachesReaderMs = 200;
-    if (QGuiApplication::mouseButtons() != Qt::NoButton && !pressIsNew_.isActive()) {
+    if (screenReaderListens_ && QGuiApplication::mouseButtons() != Qt::NoButton &&
+        !pressIsNew_.isActive()) {
         pressIsNew_.start(PressReachesReaderMs);
     }
 }
@@ -139,18 +146,23 @@ void QtBinding::sayHeldPhrases() {
     }
 }
 
-// The dialog shows once a screen reader has had the press that opened it (see above) and the
-// words that led to it. Orca 48 takes a window's events before the others waiting in its queue:
-// words still waiting there as the dialog showed were said after the dialog. It has them a
-// moment after they are said.
+// The dialog shows once the screen reader has handled the press that opened it and the words
+// that led to it, not only received them: Orca handles its events one at a time, and falls
+// behind on a busy machine (0.2 s in one event of ten while another build ran, and at worst
+// 1.6 s). Orca 43, handling the press with the dialog already up, took the dialog for the active
+// window without a word and said only its focused button; Orca 48 takes a window's events
+// before the others waiting in its queue, and said the tenth kill after the dialog. So the
+// dialog waits 500 ms after the last words, about as long as "Killed: 10" takes to say: the
+// player hears them meanwhile.
 void QtBinding::letTheScreenReaderCatchUp() {
-    constexpr int WordsReachReaderMs = 100;
+    constexpr int ReaderCatchesUpMs = 500;
     constexpr int LookEveryMs = 10;
-    const auto caughtUp = [this] {
-        return !pressIsNew_.isActive() &&
-               (!lastSaid_.isValid() || lastSaid_.elapsed() >= WordsReachReaderMs);
-    };
     holdWhileThePressIsNew();
+    const auto caughtUp = [this] {
+        return !screenReaderListens_ ||
+               (!pressIsNew_.isActive() &&
+                (!lastSaid_.isValid() || lastSaid_.elapsed() >= ReaderCatchesUpMs));
+    };
     if (caughtUp()) {
         return;
     }

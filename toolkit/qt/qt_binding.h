@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QObject>
@@ -19,9 +20,12 @@ namespace zappling {
 
 // The game on a real display: builds the scene, its window, and drives the timers from a
 // monotonic clock with one precise Qt timer armed for the next tick due.
-class QtBinding final : public QObject, public Binding {
+class QtBinding final : public QObject, public Binding, private QAccessible::ActivationObserver {
 public:
     QtBinding(const SceneDefinition& definition, std::span<const Route> routes);
+    ~QtBinding() override;
+    QtBinding(const QtBinding&) = delete;
+    QtBinding& operator=(const QtBinding&) = delete;
 
     void show() { window_.show(); }
     FormWindow& window() { return window_; }
@@ -40,6 +44,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void accessibilityActiveChanged(bool active) override;
     QMessageBox& dialog();
     void holdWhileThePressIsNew();
     void sayHeldPhrases();
@@ -56,6 +61,7 @@ private:
     QTimer pressIsNew_;                   // runs from a press until a screen reader surely has it
     QStringList heldPhrases_;             // said meanwhile, to be given to the screen reader then
     QElapsedTimer lastSaid_;              // since a phrase was last given to the screen reader
+    bool screenReaderListens_;            // Qt's accessibility is active
     std::unique_ptr<QMessageBox> dialog_; // after the window: goes first
     QWidget* openDialog_ = nullptr;       // the dialog the player must answer, while it waits
 };
