@@ -152,8 +152,8 @@ void QtBinding::sayHeldPhrases() {
 // 1.6 s). Orca 43, handling the press with the dialog already up, took the dialog for the active
 // window without a word and said only its focused button; Orca 48 takes a window's events
 // before the others waiting in its queue, and said the tenth kill after the dialog. So the
-// dialog waits 500 ms after the last words, about as long as "Killed: 10" takes to say: the
-// player hears them meanwhile.
+// dialog waits 500 ms after the last words, less than saying "Killed: 10" takes (1.3 s in
+// espeak-ng's voice at its normal rate): the player hears them meanwhile.
 void QtBinding::letTheScreenReaderCatchUp() {
     constexpr int ReaderCatchesUpMs = 500;
     constexpr int LookEveryMs = 10;
