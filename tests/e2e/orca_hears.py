@@ -12,11 +12,11 @@ settings and logs in a folder of its own, and plays a round: Tab through the con
 the gun shot empty, a reload, a kill, a miss, a last shot that kills, the tenth kill's dialog
 (Tab and Shift+Tab in it), Enter for Yes.
 
-Orca runs with its default settings, as a player has them: a mouse press cuts off what is being
-said, and the window under the pointer is taken for the active one. Its one customisation writes
-its debug log line by line, to be read as it goes. Where a step ends with no key or press after
-the one that made the words, nothing may cut them off (Orca's "Interrupting presentation"):
-they are heard whole.
+Orca runs with its default settings, as a player has them: Orca 43 cuts off what is being said
+at a mouse press and takes the window under the pointer for the active one. Its one
+customisation writes its debug log line by line, to be read as it goes. Where a step ends with
+no key or press after the one that made the words, nothing may cut them off (Orca's
+"Interrupting presentation"): they are heard whole.
 
 Every process that the test starts is ended, passed or failed, and so is every process that
 they leave behind: those come to the test (it is their subreaper), to be ended with the rest.
