@@ -4,7 +4,7 @@ speaking through speech-dispatcher and espeak-ng into libao's null driver, so th
 is needed. What Orca says is read back from its own debug log (its "SPEECH OUTPUT" lines) and held
 against a table of steps, each with what must be heard, in that order, and what must not.
 
-Runs in a PID namespace, an X server and a D-Bus session of its own (unshare, xvfb-run,
+Runs in an X server, a PID namespace and a D-Bus session of its own (xvfb-run, unshare,
 dbus-run-session): Orca will not start while it sees another Orca process of the same user, and
 when the namespace's first process ends, the kernel ends whatever is left in it. Starts the
 accessibility bus, a window manager (openbox), speech-dispatcher and Orca there, each with its
