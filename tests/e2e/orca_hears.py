@@ -154,7 +154,7 @@ class Session:
         if ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
             fail(f"could not take in the processes left behind: errno {ctypes.get_errno()}")
         self.start("at-spi-bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        self.start("openbox", ["openbox"])
+        self.start_the_window_manager()
         speech_settings = self.speech_settings()
         # In the foreground, as the test's own child, to be ended with it.
         self.start("speech-dispatcher", ["speech-dispatcher", "--run-single", "--timeout", "0",
@@ -178,6 +178,20 @@ class Session:
             return "Screen reader on" in self.orca_said()
         until("Orca did not start speaking", speaking)
         return self
+
+    def start_the_window_manager(self):
+        """openbox, until it manages the screen; started again should it end at once (in two
+        runs of twenty, while other tests ran, it could not open the display)."""
+        end = time.monotonic() + 20
+        openbox = None
+        while time.monotonic() < end:
+            if openbox is None or openbox.poll() is not None:
+                openbox = self.start("openbox", ["openbox"])
+            elif subprocess.run(["xdotool", "get_num_desktops"],
+                                capture_output=True).returncode == 0:
+                return
+            time.sleep(0.2)
+        fail(f"openbox did not manage the screen within 20 s: {self.log('openbox').strip()!r}")
 
     def __exit__(self, *_):
         # One by one, the game first: Orca, losing its speech before it has ended, would start
