@@ -6,9 +6,11 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -221,26 +223,30 @@ private slots:
     // Each phrase is said on its own: what a press had to say as one. Qt 6.8 announces it; before
     // 6.8 it shows as a notice of its own in the status bar, named with its words and never
     // renamed, so that a phrase that follows at once cannot take them before they are read. A
-    // notice said shows no more, and a review of the status bar finds no stale words.
+    // notice said shows no more, and a review of the status bar finds no stale words. The words
+    // of a press, and those after them, are said a moment later, once a screen reader has the
+    // press: handling it, Orca stops speaking.
     void eachPhraseIsSaidOnItsOwn() {
         game->scene().setWidth(S_Bullets, 105.f); // the last shot
         game->scene().setLeft(Bild1, 3000.f);
         game->scene().setTop(Bild1, 3000.f);
         game->scene().setVisible(Bild1, true);
+        QAccessible::setActive(true); // as with a screen reader
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
         heard.clear();
-        QAccessible::setActive(true);
         const auto platforms = QAccessible::installUpdateHandler(&hear);
 #endif
         QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(220, 220)); // a kill
         game->say("Missed: 3");
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QCOMPARE(heard, QStringList());
+        QTRY_COMPARE(heard, QStringList({"Ammunition: empty. Killed: 1", "Missed: 3"}));
         QAccessible::installUpdateHandler(platforms);
-        QCOMPARE(heard, QStringList({"Ammunition: empty. Killed: 1", "Missed: 3"}));
 #else
         QAccessibleInterface* bar = accessible(game->window().statusBar().object());
-        QCOMPARE(namesOfChildren(bar),
-                 QStringList({"Ammunition", "Ammunition: empty. Killed: 1", "Missed: 3"}));
+        QCOMPARE(namesOfChildren(bar), QStringList({"Ammunition"}));
+        QTRY_COMPARE(namesOfChildren(bar),
+                     QStringList({"Ammunition", "Ammunition: empty. Killed: 1", "Missed: 3"}));
         QAccessibleInterface* first = bar->child(1);
         QCOMPARE(first->role(), QAccessible::Notification);
         QVERIFY(!first->state().invisible);
@@ -272,6 +278,35 @@ private slots:
         });
         QCOMPARE(game->messageBox("first line\rsecond line", Buttons::YesNo, "Congratulations"),
                  Answer::Yes);
+    }
+
+    // The dialog that a press opened shows once a screen reader has had the press and, a while
+    // later, the words that led to it: at once without one, later with one.
+    void theDialogOfAPressWaitsForAScreenReaderOnly_data() {
+        QTest::addColumn<bool>("screenReader");
+        QTest::newRow("none") << false;
+        QTest::newRow("listening") << true;
+    }
+    void theDialogOfAPressWaitsForAScreenReaderOnly() {
+        QFETCH(bool, screenReader);
+        QAccessible::setActive(screenReader);
+        QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(400, 300));
+        const auto release = qScopeGuard(
+            [&] { QTest::mouseRelease(&game->window(), Qt::LeftButton, {}, QPoint(400, 300)); });
+        QElapsedTimer pressed;
+        pressed.start();
+        game->say("Killed: 10");
+        qint64 shownAfter = -1;
+        whenTheDialogOpensOver(this, game->window(), [&](QMessageBox& box) {
+            shownAfter = pressed.elapsed();
+            box.button(QMessageBox::Yes)->click();
+        });
+        QCOMPARE(game->messageBox("prompt", Buttons::YesNo, "Congratulations"), Answer::Yes);
+        if (screenReader) {
+            QVERIFY2(shownAfter >= 650, qPrintable(QString::number(shownAfter)));
+        } else {
+            QVERIFY2(shownAfter < 400, qPrintable(QString::number(shownAfter)));
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <QAccessible>
 #include <QApplication>
@@ -51,9 +52,17 @@ QtBinding::QtBinding(const SceneDefinition& definition, std::span<const Route> r
     ticks_.setSingleShot(true);
     ticks_.setTimerType(Qt::PreciseTimer);
     connect(&ticks_, &QTimer::timeout, this, &QtBinding::deliverDueTicks);
+    pressIsNew_.setSingleShot(true);
+    connect(&pressIsNew_, &QTimer::timeout, this, &QtBinding::sayHeldPhrases);
+    screenReaderListens_ = QAccessible::isActive();
+    QAccessible::installActivationObserver(this);
     armFor(dispatcher_.nextTickDue());
     window_.installEventFilter(this); // the keys that the window's views leave to the window
 }
+
+QtBinding::~QtBinding() { QAccessible::removeActivationObserver(this); }
+
+void QtBinding::accessibilityActiveChanged(bool active) { screenReaderListens_ = active; }
 
 float QtBinding::outerWidth() const { return toTwips(window_.frameGeometry().width()); }
 float QtBinding::outerHeight() const { return toTwips(window_.frameGeometry().height()); }
@@ -67,7 +76,19 @@ void QtBinding::meterChanged(const Element& meter, const MeterReading& reading) 
     QAccessible::updateAccessibility(&event);
 }
 
-void QtBinding::say(std::string_view phrase) { window_.statusBar().say(qText(phrase)); }
+void QtBinding::say(std::string_view phrase) {
+    holdWhileThePressIsNew();
+    if (pressIsNew_.isActive()) {
+        heldPhrases_.append(qText(phrase)); // in order, after those held already
+    } else {
+        sayNow(qText(phrase));
+    }
+}
+
+void QtBinding::sayNow(const QString& phrase) {
+    window_.statusBar().say(phrase);
+    lastSaid_.start();
+}
 
 void QtBinding::showPaused(bool paused) {
     if (!pausedNotice_) {
@@ -141,7 +162,7 @@ Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view 
     connect(&box, &QMessageBox::finished, &answered, &QEventLoop::quit);
     openDialog_ = &box;
     qApp->installEventFilter(this);
-    waitForThePressToBeHandled();
+    letTheScreenReaderCatchUp();
     box.show();
     // Without a window manager nobody else gives the dialog the keyboard, and the window
     // behind it swallows every key while it waits.
@@ -155,27 +176,58 @@ Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view 
     return box.clickedButton() == box.button(QMessageBox::No) ? Answer::No : Answer::Yes;
 }
 
-// A screen reader takes the window under a pressed mouse button for the active one, and stops
-// speaking: were the dialog that the press opened already up when Orca handles the press, Orca
-// would leave it unsaid. So the dialog waits until the button is up again (or a player who holds
-// it has waited long enough), and a moment more for the screen reader to catch up.
-void QtBinding::waitForThePressToBeHandled() {
-    constexpr int LongestHoldMs = 500;
-    constexpr int CatchUpMs = 100;
+// Only while assistive technology listens (Qt's accessibility is active) do the words of a press
+// and the dialog wait for a screen reader: a player without one sees the dialog at once.
+//
+// A screen reader hears of a mouse press from the accessibility registry, not from the game;
+// Orca 43, as it handles a press, stops speaking and takes the window under the pointer for the
+// active one. The registry looks at the buttons every 100 ms while the pointer rests (every 20 ms
+// as it moves), so it may have the press that late, and words that reached the screen reader
+// before the press were cut off. So the words of a press wait 200 ms after it, which leaves as
+// much again for a busy machine. Only the press matters, not the release, which Orca passes by.
+void QtBinding::holdWhileThePressIsNew() {
+    constexpr int PressReachesReaderMs = 200;
+    if (screenReaderListens_ && QGuiApplication::mouseButtons() != Qt::NoButton &&
+        !pressIsNew_.isActive()) {
+        pressIsNew_.start(PressReachesReaderMs);
+    }
+}
+
+void QtBinding::sayHeldPhrases() {
+    for (const QString& phrase : std::exchange(heldPhrases_, {})) {
+        sayNow(phrase);
+    }
+}
+
+// The dialog shows once the screen reader has handled the press that opened it and the words
+// that led to it, not only received them: Orca handles its events one at a time, and falls
+// behind on a busy machine (0.2 s in one event of ten while another build ran, and at worst
+// 1.6 s). Orca 43, handling the press with the dialog already up, took the dialog for the active
+// window without a word and said only its focused button; Orca 48 takes a window's events
+// before the others waiting in its queue, and said the tenth kill after the dialog. So the
+// dialog waits 500 ms after the last words, less than saying "Killed: 10" takes (1.3 s in
+// espeak-ng's voice at its normal rate): the player hears them meanwhile.
+void QtBinding::letTheScreenReaderCatchUp() {
+    constexpr int ReaderCatchesUpMs = 500;
     constexpr int LookEveryMs = 10;
-    QElapsedTimer waited;
-    waited.start();
-    QEventLoop pause;
+    holdWhileThePressIsNew();
+    const auto caughtUp = [this] {
+        return !screenReaderListens_ ||
+               (!pressIsNew_.isActive() &&
+                (!lastSaid_.isValid() || lastSaid_.elapsed() >= ReaderCatchesUpMs));
+    };
+    if (caughtUp()) {
+        return;
+    }
+    QEventLoop wait;
     QTimer look;
-    connect(&look, &QTimer::timeout, &pause, [&] {
-        const bool released = QGuiApplication::mouseButtons() == Qt::NoButton;
-        if (released || waited.elapsed() >= LongestHoldMs) {
-            look.stop();
-            QTimer::singleShot(CatchUpMs, &pause, &QEventLoop::quit);
+    connect(&look, &QTimer::timeout, &wait, [&] {
+        if (caughtUp()) {
+            wait.quit();
         }
     });
     look.start(LookEveryMs);
-    pause.exec();
+    wait.exec();
 }
 
 void QtBinding::endProgram() { std::_Exit(EXIT_SUCCESS); }

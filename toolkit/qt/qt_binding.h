@@ -4,11 +4,13 @@
 #include <optional>
 #include <span>
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 #include "toolkit/binding.h"
@@ -20,9 +22,12 @@ namespace zappling {
 
 // The game on a real display: builds the scene, its window, and drives the timers from a
 // monotonic clock with one precise Qt timer armed for the next tick due.
-class QtBinding final : public QObject, public Binding {
+class QtBinding final : public QObject, public Binding, private QAccessible::ActivationObserver {
 public:
     QtBinding(const SceneDefinition& definition, std::span<const Route> routes);
+    ~QtBinding() override;
+    QtBinding(const QtBinding&) = delete;
+    QtBinding& operator=(const QtBinding&) = delete;
 
     void show() { window_.show(); }
     FormWindow& window() { return window_; }
@@ -45,9 +50,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void accessibilityActiveChanged(bool active) override;
     QMessageBox& dialog();
     bool takeKey(const QKeyEvent& event);
-    void waitForThePressToBeHandled();
+    void holdWhileThePressIsNew();
+    void sayHeldPhrases();
+    void sayNow(const QString& phrase);
+    void letTheScreenReaderCatchUp();
     void deliverDueTicks();
     void armFor(std::optional<Milliseconds> due); // the next tick, if any timer runs
 
@@ -57,6 +66,10 @@ private:
     FormWindow window_;
     QTimer ticks_;
     QLabel* pausedNotice_ = nullptr;      // over the field while the game is paused
+    QTimer pressIsNew_;                   // runs from a press until a screen reader surely has it
+    QStringList heldPhrases_;             // said meanwhile, to be given to the screen reader then
+    QElapsedTimer lastSaid_;              // since a phrase was last given to the screen reader
+    bool screenReaderListens_;            // Qt's accessibility is active
     std::unique_ptr<QMessageBox> dialog_; // after the window: goes first
     QWidget* openDialog_ = nullptr;       // the dialog the player must answer, while it waits
 };
