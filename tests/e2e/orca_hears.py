@@ -10,7 +10,8 @@ when the namespace's first process ends, the kernel ends whatever is left in it.
 accessibility bus, a window manager (openbox), speech-dispatcher and Orca there, each with its
 settings and logs in a folder of its own, and plays a round: Tab through the controls, a shot,
 the gun shot empty, a reload, a kill, a miss, a last shot that kills, the tenth kill's dialog
-(Tab and Shift+Tab in it), Enter for Yes.
+(Tab and Shift+Tab in it), Enter for Yes; then the player's keys: the pace, a pause, the
+one-switch assist and the list of the keys.
 
 Orca runs with its default settings, as a player has them: Orca 43 cuts off what is being said
 at a mouse press and takes the window under the pointer for the active one. Its one
@@ -469,6 +470,20 @@ STEPS = [
      [r"{once}^Yes " + BUTTON + END], NO_PLAY, False),
     ("Enter for Yes", None, lambda play: play.key("Return"),
      [r"{once}^Killed: 0\. Missed: 0" + END], [], False),
+    # The player's own keys, wherever the focus is in the window.
+    ("Plus: a slower pace", None, lambda play: play.key("plus"),
+     [r"{once}^Pace 2: a bird stays up 2 seconds" + END], [], True),
+    ("Minus: the pace back", None, lambda play: play.key("minus"),
+     [r"{once}^Pace 1: a bird stays up 1 second" + END], [], True),
+    ("P: a pause", None, lambda play: play.key("p"), [r"{once}^Paused" + END], NO_PLAY, True),
+    ("P: play on", None, lambda play: play.key("p"), [r"{once}^Playing on" + END], [], True),
+    ("O: the one-switch assist", None, lambda play: play.key("o"),
+     [r"{once}^One switch on: Space loads the empty gun, or shoots the bird up longest" + END],
+     [], True),
+    ("O: the assist off", None, lambda play: play.key("o"), [r"{once}^One switch off" + END],
+     [], True),
+    ("H: the keys", None, lambda play: play.key("h"),
+     [r"{once}^Keys: 1 shoots the first bird\. 2 shoots the second bird"], [], False),
 ]
 
 
