@@ -213,10 +213,10 @@ private slots:
         auto* attributes = static_cast<QAccessibleAttributesInterface*>(
             meter->interface_cast(QAccessible::AttributesInterface));
         QVERIFY(attributes);
-        QCOMPARE(attributes->attributeValue(QAccessible::Attribute::Custom)
-                     .value<QHash<QString, QString>>()
-                     .value("valuetext"),
-                 "9 shots left");
+        using Custom = QHash<QString, QString>;
+        const auto custom =
+            attributes->attributeValue(QAccessible::Attribute::Custom).value<Custom>();
+        QCOMPARE(custom.value("valuetext"), "9 shots left");
 #endif
     }
 
