@@ -20,9 +20,7 @@ StatusBar::StatusBar(QWidget& window) : window_(window), bar_(new QObject(&windo
 
 void StatusBar::holdMeter(QWidget* meter) { meters_.append(meter); }
 
-bool StatusBar::isNotice(const QObject* object) const {
-    return allNotices_.contains(const_cast<QObject*>(object));
-}
+bool StatusBar::isNotice(const QObject* object) const { return allNotices_.contains(object); }
 
 void StatusBar::say(const QString& phrase) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

@@ -31,8 +31,8 @@ private:
     QWidget& window_;
     QObject* bar_;
     QWidgetList meters_;
-    QWidgetList notices_;        // the notices that show
-    QList<QObject*> allNotices_; // also those said, until they are gone
+    QWidgetList notices_;              // the notices that show
+    QList<const QObject*> allNotices_; // also those said, until they are gone
 };
 
 } // namespace zappling
