@@ -20,6 +20,7 @@ constexpr double LongestRest = 10000.0; // ms a bird that got away may stay away
 
 // Up for its whole second and not hit: the bird got away.
 void birdGetsAway(Game& game, std::string_view bird, std::string_view timer) {
+    game.Play(Cue::BirdGone, bird);
     game.form.setVisible(bird, false);
     const double rest = Checked(static_cast<double>(game.NextRandom()) * LongestRest);
     game.form.setInterval(timer, RoundToLong(rest));
@@ -36,6 +37,7 @@ void birdAppears(Game& game, std::string_view bird, std::string_view timer) {
     const float birdHeight = game.form.height(bird);
     game.form.setTop(bird, Checked(game.NextRandom() * (windowHeight - birdHeight)));
     game.form.setVisible(bird, true);
+    game.Play(Cue::BirdUp, bird);
     game.form.setInterval(timer, UpTime * game.Pace());
 }
 

@@ -18,10 +18,11 @@ using namespace names;
 
 constexpr std::string_view KillsPerRound = "10";
 
-// Takes one shot's ammunition; false when the gun is empty and nothing happens.
+// Takes one shot's ammunition; false when the gun is empty and only its click is heard.
 bool fireShot(Game& game) {
     const float ammunition = game.form.width(S_Bullets);
     if (!(ammunition > EmptyGun)) {
+        game.Play(Cue::GunEmpty);
         return false;
     }
     game.form.setWidth(S_Bullets, Checked(ammunition - ShotCost));
@@ -34,6 +35,7 @@ void shootBird(Game& game, std::string_view bird) {
     if (!fireShot(game)) {
         return;
     }
+    game.Play(Cue::BirdShot, bird);
     game.form.setVisible(bird, false);
     game.form.setLeft(Killed, game.form.left(bird));
     game.form.setTop(Killed, game.form.top(bird));
@@ -44,20 +46,27 @@ void shootBird(Game& game, std::string_view bird) {
     }
 }
 
+// A shot at the field or at the marker is wasted: it costs ammunition and counts nowhere.
+void wastedShot(Game& game) {
+    if (fireShot(game)) {
+        game.Play(Cue::ShotWasted);
+    }
+}
+
 } // namespace
 
 void B_Reload_Click(Game& game) {
     const float ammunition = game.form.width(S_Bullets);
     game.form.setWidth(S_Bullets,
                        ammunition < ReloadLimit ? Checked(ammunition + ReloadStep) : FullBar);
+    game.Play(Cue::GunLoaded);
 }
 
 void Bild1_Click(Game& game) { shootBird(game, Bild1); }
 void Bild2_Click(Game& game) { shootBird(game, Bild2); }
 void Bild3_Click(Game& game) { shootBird(game, Bild3); }
 
-// A shot at the field or at the marker is wasted: it costs ammunition and counts nowhere.
-void Form_Click(Game& game) { fireShot(game); }
-void Killed_Click(Game& game) { fireShot(game); }
+void Form_Click(Game& game) { wastedShot(game); }
+void Killed_Click(Game& game) { wastedShot(game); }
 
 } // namespace zappling

@@ -52,7 +52,7 @@ static_assert(accessibilityIsWellFormed(elements));
 // takes for itself while the game has the focus (Orca's own keys go with its Insert or Caps Lock
 // key, and its review with the keypad's). Space is a push button's own while it has the focus.
 // clang-format off
-constexpr std::array<KeyBinding, 10> keys{{
+constexpr std::array<KeyBinding, 12> keys{{
     {.key = "1", .action = KeyAction::Shoot, .target = Bild1, .does = "shoots the first bird"},
     {.key = "2", .action = KeyAction::Shoot, .target = Bild2, .does = "shoots the second bird"},
     {.key = "3", .action = KeyAction::Shoot, .target = Bild3, .does = "shoots the third bird"},
@@ -62,6 +62,8 @@ constexpr std::array<KeyBinding, 10> keys{{
     {.key = "+", .action = KeyAction::Slower, .does = "gives you more time for each bird"},
     {.key = "-", .action = KeyAction::Faster, .does = "gives you less"},
     {.key = "o", .action = KeyAction::OneSwitch, .does = "switches the one-switch assist on and off"},
+    {.key = "s", .action = KeyAction::Sound, .does = "switches the sound off and on"},
+    {.key = "m", .action = KeyAction::Mono, .does = "plays the sound the same in both ears, and in stereo again"},
     {.key = "h", .action = KeyAction::SayKeys, .does = "says these keys"},
 }};
 // clang-format on

@@ -1,9 +1,10 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages that are missing.
 # A second run finds them all installed and needs neither root nor the network.
 
-# The build: compiler, CMake with Ninja, Qt 6 Widgets (with its Test module), and the header-only
-# fast_float and fmt, which read and write number text.
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libfast-float-dev libfmt-dev)
+# The build: compiler, CMake with Ninja, Qt 6 Widgets (with its Test module) and Multimedia (whose
+# audio sink plays the sounds), and the header-only fast_float and fmt, which read and write
+# number text.
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libfast-float-dev libfmt-dev)
 
 # The web page (scripts/web): CMake with Ninja, Emscripten, the same number text libraries,
 # brotli, which leaves a compressed copy of the site's files beside gzip's at build time, and webp,

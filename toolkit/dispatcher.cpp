@@ -11,8 +11,14 @@ namespace zappling {
 namespace {
 
 PlayerSettings keptSettings(const Binding& binding) {
+    const PlayerSettings byDefault;
+    const auto kept = [&](std::string_view name, bool PlayerSettings::*setting) {
+        return switchFrom(binding.keptSetting(name), byDefault.*setting);
+    };
     return {.pace = paceFrom(binding.keptSetting(PaceSetting)),
-            .oneSwitch = oneSwitchFrom(binding.keptSetting(OneSwitchSetting))};
+            .oneSwitch = kept(OneSwitchSetting, &PlayerSettings::oneSwitch),
+            .sound = kept(SoundSetting, &PlayerSettings::sound),
+            .mono = kept(MonoSetting, &PlayerSettings::mono)};
 }
 
 } // namespace
@@ -90,6 +96,12 @@ void Dispatcher::act(const KeyBinding& key, Milliseconds now) {
     case KeyAction::OneSwitch:
         toggleOneSwitch();
         break;
+    case KeyAction::Sound:
+        speech_.gather(soundWords(toggle(SoundSetting, settings_.sound)));
+        break;
+    case KeyAction::Mono:
+        speech_.gather(monoWords(toggle(MonoSetting, settings_.mono)));
+        break;
     case KeyAction::SayKeys:
         speech_.gather(keyList(scene_.definition().keys));
         break;
@@ -154,9 +166,14 @@ void Dispatcher::changePace(int step) {
 }
 
 void Dispatcher::toggleOneSwitch() {
-    settings_.oneSwitch = !settings_.oneSwitch;
-    binding_.keepSetting(OneSwitchSetting, storedText(settings_.oneSwitch));
-    speech_.gather(oneSwitchWords(settings_.oneSwitch, scene_.definition().keys));
+    speech_.gather(
+        oneSwitchWords(toggle(OneSwitchSetting, settings_.oneSwitch), scene_.definition().keys));
+}
+
+bool Dispatcher::toggle(std::string_view name, bool& setting) {
+    setting = !setting;
+    binding_.keepSetting(name, storedText(setting));
+    return setting;
 }
 
 std::optional<Milliseconds> Dispatcher::deliverDueTicks(Milliseconds now) {

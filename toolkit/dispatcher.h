@@ -67,6 +67,7 @@ private:
     void togglePause(Milliseconds now);
     void changePace(int step);
     void toggleOneSwitch();
+    bool toggle(std::string_view name, bool& setting); // kept for the next game; its new value
 
     Binding& binding_;
     Speech speech_;

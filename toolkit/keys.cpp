@@ -37,6 +37,9 @@ std::string_view keyFor(std::span<const KeyBinding> keys, KeyAction action) {
 
 } // namespace
 
+std::string storedText(int pace) { return NumberToText(pace); }
+std::string storedText(bool on) { return on ? "on" : "off"; }
+
 int paceFrom(std::optional<std::string_view> stored) {
     try {
         const double pace = stored ? TextToNumber(*stored) : 0.0;
@@ -48,10 +51,12 @@ int paceFrom(std::optional<std::string_view> stored) {
     return FastestPace;
 }
 
-bool oneSwitchFrom(std::optional<std::string_view> stored) { return stored == "on"; }
-
-std::string storedText(int pace) { return NumberToText(pace); }
-std::string storedText(bool on) { return on ? "on" : "off"; }
+bool switchFrom(std::optional<std::string_view> stored, bool byDefault) {
+    if (stored == storedText(!byDefault)) {
+        return !byDefault;
+    }
+    return byDefault;
+}
 
 std::string keyList(std::span<const KeyBinding> keys) {
     std::string list = "Keys: ";
@@ -77,6 +82,13 @@ std::string oneSwitchWords(bool on, std::span<const KeyBinding> keys) {
     }
     return "One switch on: " + keyName(keyFor(keys, KeyAction::ShootLongestUp)) +
            " loads the empty gun, or shoots the bird up longest";
+}
+
+std::string soundWords(bool on) { return on ? "Sound on" : "Sound off"; }
+
+std::string monoWords(bool on) {
+    return on ? "Mono: both ears hear the same, a bird's height by its pitch"
+              : "Stereo: each bird heard where it is";
 }
 
 } // namespace zappling

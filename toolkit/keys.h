@@ -17,6 +17,8 @@ enum class KeyAction {
     Slower,         // the player's pace one step slower, or faster
     Faster,
     OneSwitch, // the one-switch assist on or off
+    Sound,     // the game's sounds on or off
+    Mono,      // both ears hear the same, or each bird is heard where it is
     SayKeys,   // the list of the keys, said
 };
 
@@ -37,14 +39,18 @@ inline constexpr int SlowestPace = 10;
 struct PlayerSettings {
     int pace = FastestPace;
     bool oneSwitch = false;
+    bool sound = true;
+    bool mono = false;
 };
 
 // What a setting is stored as, and read back from what was stored: what is not a sound value
 // leaves the default.
 inline constexpr std::string_view PaceSetting = "pace";
 inline constexpr std::string_view OneSwitchSetting = "oneSwitch";
+inline constexpr std::string_view SoundSetting = "sound";
+inline constexpr std::string_view MonoSetting = "mono";
 int paceFrom(std::optional<std::string_view> stored);
-bool oneSwitchFrom(std::optional<std::string_view> stored);
+bool switchFrom(std::optional<std::string_view> stored, bool byDefault);
 std::string storedText(int pace);
 std::string storedText(bool on);
 
@@ -56,5 +62,7 @@ std::string keyList(std::span<const KeyBinding> keys);
 std::string paceWords(int pace);
 std::string pauseWords(bool paused);
 std::string oneSwitchWords(bool on, std::span<const KeyBinding> keys);
+std::string soundWords(bool on);
+std::string monoWords(bool on);
 
 } // namespace zappling

@@ -24,6 +24,8 @@ public:
     // The end of a turn: what it gathered, as one phrase.
     void sayGathered();
 
+    bool dialogWaits() const { return dialogWaits_; }
+
     // From its making to its end, the dialog waits: what was gathered is said first.
     class WhileTheDialogWaits {
     public:

@@ -29,6 +29,9 @@ public:
         std::string title;
     };
 
+    // Hears each sound as it starts, at the virtual clock's time.
+    using Listener = std::function<void(Milliseconds at, const Sound& sound)>;
+
     // Called while a dialog is open, before its answer is given: lets a test act meanwhile.
     using WhileDialogOpen = std::function<void(Headless&)>;
 
@@ -88,6 +91,8 @@ public:
     const std::vector<int>& meterValues() const { return meterValues_; }
     const std::vector<std::string>& said() const { return said_; }
     const std::vector<std::string>& errors() const { return errors_; }
+    // The sounds go to the listener, if any; days of play would not fit in a record of them.
+    void listen(Listener listener) { listener_ = std::move(listener); }
     bool ended() const { return ended_; }
 
     // Binding
@@ -98,6 +103,11 @@ public:
         meterValues_.push_back(reading.value);
     }
     void say(std::string_view phrase) override { said_.emplace_back(phrase); }
+    void play(const Sound& sound) override {
+        if (listener_) {
+            listener_(now_, sound);
+        }
+    }
     void showPaused(bool paused) override { pausesShown_.push_back(paused); }
     std::optional<std::string> keptSetting(std::string_view name) const override;
     void keepSetting(std::string_view name, std::string_view value) override;
@@ -116,6 +126,7 @@ private:
     KeptSettings kept_; // before the dispatcher, which reads them as it starts
     std::deque<Answer> answers_;
     WhileDialogOpen whileDialogOpen_;
+    Listener listener_;
     std::vector<Dialog> dialogs_;
     std::vector<std::string> errors_;
     std::vector<int> meterValues_;
