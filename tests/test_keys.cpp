@@ -258,10 +258,12 @@ private slots:
         ZapplingGame game;
         QVERIFY(game.pressKey("h"));
         const QString list = QString::fromStdString(game.said().back());
-        for (const char* key : {"Keys: 1 shoots the first bird", "2 shoots the second bird",
-                                "3 shoots the third bird", "Space shoots the bird up longest",
-                                "R loads the gun", "P pauses", "Plus", "Minus",
-                                "O switches the one-switch assist", "H says these keys"}) {
+        for (const char* key :
+             {"Keys: 1 shoots the first bird", "2 shoots the second bird",
+              "3 shoots the third bird", "Space shoots the bird up longest", "R loads the gun",
+              "P pauses", "Plus", "Minus", "O switches the one-switch assist",
+              "S switches the sound off and on", "M plays the sound the same in both ears",
+              "H says these keys"}) {
             QVERIFY2(list.contains(key), key);
         }
     }
