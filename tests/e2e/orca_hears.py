@@ -482,6 +482,12 @@ STEPS = [
      [], True),
     ("O: the assist off", None, lambda play: play.key("o"), [r"{once}^One switch off" + END],
      [], True),
+    ("S: the sound off", None, lambda play: play.key("s"), [r"{once}^Sound off" + END], [], True),
+    ("S: the sound on", None, lambda play: play.key("s"), [r"{once}^Sound on" + END], [], True),
+    ("M: mono", None, lambda play: play.key("m"),
+     [r"{once}^Mono: both ears hear the same, a bird's height by its pitch" + END], [], True),
+    ("M: stereo", None, lambda play: play.key("m"),
+     [r"{once}^Stereo: each bird heard where it is" + END], [], True),
     ("H: the keys", None, lambda play: play.key("h"),
      [r"{once}^Keys: 1 shoots the first bird\. 2 shoots the second bird"], [], False),
 ]
