@@ -58,7 +58,8 @@ private:
 // mixer: overlapping sounds are mixed, never queued. The sink sleeps while nothing plays (no
 // wake-ups while the game is quiet) and wakes for the next sound. Without a sound output, or once
 // it is lost, sounds are dropped and standard error has one line that says why: the game plays on
-// silently, and never waits for sound.
+// silently. A server that is missing or gone costs no wait; one that takes the connection and then
+// never answers holds the game up in Qt's own waits, which have no time limit.
 class SoundOutput final : public QObject {
 public:
     SoundOutput();
