@@ -15,7 +15,7 @@ start "$zappling"
 window=$(window_named Zappling)
 [ -n "$window" ] || fail "no window named Zappling appeared"
 watch_the_clock "$started"
-[ -s "$errors" ] && fail "it wrote to standard error"
+wrote_errors && fail "it wrote to standard error"
 "$close_window" "$window"
 expect_clean_exit
 echo "PASS: the first bird came and went, counted as missed; the marker went at its timer's tick"

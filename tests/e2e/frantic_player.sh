@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A frantic player on the real window: 60 s of presses all over it at about 25 a second (the
 # field, the birds, the marker, "Load Gun", the labels and the counters), the dialog answered
-# Yes whenever it comes. The game must live through it, write nothing to standard error, show
-# the marker of a shot bird now and then (the presses shoot) and, unless memory is not to be
-# checked (sanitizers keep freed memory), its own memory must grow by less than 1 MiB after the
-# first 10 s, or after the first dialog if that comes later: the first dialog takes memory once.
+# Yes whenever it comes. The game must live through it, write nothing to standard error but the
+# line of a player without sound, show the marker of a shot bird now and then (the presses shoot)
+# and, unless memory is not to be checked (sanitizers keep freed memory), its own memory must grow
+# by less than 1 MiB after the first 10 s, or after the first dialog if that comes later: the
+# first dialog takes memory once.
 # Its own memory is what it holds privately (heap, stacks, shared images); pages of library
 # code that the first dialog brings in from disk are not. While the dialog is open the presses
 # stay clear of it. Runs inside an X server without a window manager.
@@ -58,7 +59,7 @@ growth=$((private_at_end - private_at_base))
 if [ "$check_memory" = check-memory ] && [ "$growth" -ge 1024 ]; then
     fail "its memory grew by $growth KiB after $base_second s"
 fi
-[ -s "$errors" ] && fail "it wrote to standard error"
+wrote_errors && fail "it wrote to standard error"
 "$close_window" "$window"
 expect_clean_exit
 echo "PASS: 60 s of frantic play"

@@ -169,6 +169,6 @@ expect_clean_exit() {
 }
 
 expect_quiet_errors() {
-    [ -s "$errors" ] && fail "it wrote to standard error"
+    wrote_errors && fail "it wrote to standard error"
     return 0
 }

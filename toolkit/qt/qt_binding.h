@@ -16,6 +16,7 @@
 #include "toolkit/binding.h"
 #include "toolkit/dispatcher.h"
 #include "toolkit/qt/form_window.h"
+#include "toolkit/qt/sound_output.h"
 #include "toolkit/random.h"
 
 namespace zappling {
@@ -39,7 +40,7 @@ public:
     void changed(const Element& element, Property property) override;
     void meterChanged(const Element& meter, const MeterReading& reading) override;
     void say(std::string_view phrase) override;
-    void play(const Sound&) override {}
+    void play(const Sound& sound) override { sound_.play(sound); }
     void showPaused(bool paused) override;
     std::optional<std::string> keptSetting(std::string_view name) const override;
     void keepSetting(std::string_view name, std::string_view value) override;
@@ -66,6 +67,7 @@ private:
     Dispatcher dispatcher_;
     FormWindow window_;
     QTimer ticks_;
+    SoundOutput sound_;
     QLabel* pausedNotice_ = nullptr;      // over the field while the game is paused
     QTimer pressIsNew_;                   // runs from a press until a screen reader surely has it
     QStringList heldPhrases_;             // said meanwhile, to be given to the screen reader then

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# A player without sound plays on, told so in one line on standard error: the game finds no sound
+# server, or loses it in the middle of play. Either way the birds keep coming, no other line is
+# written, and the game ends with status 0 when its window is closed. Runs inside an X server.
+set -u
+source "$(dirname "$0")/lib.sh"
+zappling=$1
+close_window=$2
+sound_server=$(dirname "$0")/sound_server.sh
+
+look() { window_picture "$window" | field_look; }
+a_bird_is_up() { look | grep -qv "^none"; }
+the_field_changed() { [ "$(look)" != "$1" ]; }
+
+# expect_only <line>: what the game wrote to standard error.
+expect_only() {
+    [ "$(cat "$errors")" = "$1" ] || fail "standard error is not just the line \"$1\""
+}
+
+find_the_window() {
+    window=$(window_named Zappling)
+    [ -n "$window" ] || fail "no window named Zappling appeared"
+}
+
+# play_on <why>: a bird comes up, and the field changes after it.
+play_on() {
+    poll 10 a_bird_is_up || fail "$1: no bird came up within 10 s"
+    local field
+    field=$(look)
+    poll 10 the_field_changed "$field" || fail "$1: the field stayed as it was for 10 s"
+}
+
+start "$zappling"
+find_the_window
+play_on "no sound server"
+"$close_window" "$window"
+expect_clean_exit
+expect_only "$NO_SOUND_LINE"
+
+folder=$(mktemp -d)
+"$sound_server" "$folder" &
+server=$!
+trap 'kill "$server" 2>/dev/null; rm -rf "$folder"' EXIT
+server_listens() { [ -S "$folder/socket" ]; }
+poll 10 server_listens || fail "the sound server did not start within 10 s"
+PULSE_SERVER=unix:$folder/socket start "$zappling"
+find_the_window
+poll 10 a_bird_is_up || fail "no bird came up within 10 s"
+{ kill -9 "$server"; wait "$server"; } 2>/dev/null
+play_on "the sound server gone"
+"$close_window" "$window"
+expect_clean_exit
+expect_only "zappling: no sound: the sound output was lost"
+echo "PASS: without a sound server, and after losing it, the game played on and said so in one line"

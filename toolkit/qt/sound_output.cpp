@@ -1,0 +1,188 @@
+#include "toolkit/qt/sound_output.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QRegularExpression>
+
+namespace zappling {
+
+namespace {
+
+constexpr int Channels = 2;
+
+// Qt's PulseAudio sink pulls 20 ms at a time, every 20 ms, and plays nothing until its buffer is
+// full. The server grants three quarters of what is asked here: three pulls, where two would leave
+// no room for a late pull, and more would be silence queued ahead of the next sound.
+constexpr qint64 BufferMicroseconds = 80000;
+
+// The silence left in the buffer while the sink sleeps: more than the 20 ms that it waits before
+// its first pull once woken, which the next sound waits too.
+constexpr qint64 LowestCushionMicroseconds = 25000;
+constexpr qint64 HighestCushionMicroseconds = 40000;
+
+QAudioFormat formatOf(QAudioFormat::SampleFormat sampleFormat) {
+    QAudioFormat format;
+    format.setSampleRate(SampleRate);
+    format.setChannelCount(Channels);
+    format.setSampleFormat(sampleFormat);
+    return format;
+}
+
+// Qt Multimedia's PulseAudio backend warns in words of its own, with no category to filter by,
+// as it finds no server, loses it and tries it again now and then. The player hears of the sound
+// output from the game, in one line: these are held back, every other message goes on.
+QtMessageHandler passOn = nullptr;
+
+bool fromTheSoundBackend(const QString& text) {
+    static const QRegularExpression words(
+        R"(^"?(PulseAudioService:|Stream error:|QAudioSink|QPulseAudio|No audio device detected))");
+    return words.match(text).hasMatch();
+}
+
+void holdBackTheSoundBackend(QtMsgType type, const QMessageLogContext& context,
+                             const QString& text) {
+    if (type == QtFatalMsg || !fromTheSoundBackend(text)) {
+        passOn(type, context, text);
+    }
+}
+
+void quietenTheSoundBackend() {
+    static std::once_flag once;
+    std::call_once(once, [] { passOn = qInstallMessageHandler(holdBackTheSoundBackend); });
+}
+
+} // namespace
+
+MixerStream::MixerStream(QAudioFormat::SampleFormat format, qint64 bufferFrames)
+    : format_(format), bufferFrames_(bufferFrames) {
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered); // no read ahead: that would be latency
+}
+
+void MixerStream::add(Sound sound) {
+    const std::lock_guard lock(mutex_);
+    mixer_.add(std::move(sound));
+}
+
+qint64 MixerStream::frameBytes() const {
+    return Channels * (format_ == QAudioFormat::Float ? sizeof(float) : sizeof(qint16));
+}
+
+bool MixerStream::quiet() {
+    const std::lock_guard lock(mutex_);
+    return quietLocked();
+}
+
+bool MixerStream::quietLocked() const { return !mixer_.playing() && quietFrames_ >= bufferFrames_; }
+
+qint64 MixerStream::readData(char* data, qint64 maxSize) {
+    const qint64 asked = maxSize / frameBytes();
+    const std::lock_guard lock(mutex_);
+    const bool quiet = quietLocked();
+    const qint64 frames = quiet && lowering_ ? asked - asked / 2 : asked; // sinks 10 ms a pull
+    quietFrames_ = renderFrames(data, frames) ? 0 : quietFrames_ + frames;
+    if (quiet) {
+        emit quietened();
+    }
+    return frames * frameBytes();
+}
+
+// Whether any sound played in them.
+bool MixerStream::renderFrames(char* data, qint64 frames) {
+    frames_.resize(frames * Channels);
+    const bool sounded = mixer_.render(frames_);
+    if (format_ == QAudioFormat::Float) {
+        std::copy(frames_.begin(), frames_.end(), reinterpret_cast<float*>(data));
+    } else {
+        std::transform(frames_.begin(), frames_.end(), reinterpret_cast<qint16*>(data),
+                       [](float s) { return static_cast<qint16>(s * 32767.0f); });
+    }
+    return sounded;
+}
+
+SoundOutput::SoundOutput() {
+    quietenTheSoundBackend();
+    open();
+}
+
+SoundOutput::~SoundOutput() = default;
+
+void SoundOutput::open() {
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull()) {
+        fail("no sound output found");
+        return;
+    }
+    QAudioFormat format = formatOf(QAudioFormat::Float);
+    if (!device.isFormatSupported(format)) {
+        format = formatOf(QAudioFormat::Int16);
+    }
+    stream_ = std::make_unique<MixerStream>(format.sampleFormat(),
+                                            format.framesForDuration(BufferMicroseconds));
+    sink_ = std::make_unique<QAudioSink>(device, format);
+    sink_->setBufferSize(format.bytesForDuration(BufferMicroseconds));
+    connect(stream_.get(), &MixerStream::quietened, this, &SoundOutput::sleepOnACushion,
+            Qt::QueuedConnection);
+    connect(sink_.get(), &QAudioSink::stateChanged, this, &SoundOutput::stayAsleep,
+            Qt::QueuedConnection);
+    connect(sink_.get(), &QAudioSink::stateChanged, this, &SoundOutput::noticeLoss,
+            Qt::QueuedConnection);
+    sink_->start(stream_.get());
+    if (sink_->state() == QAudio::StoppedState) {
+        fail(QString("%1 cannot be opened").arg(device.description()));
+    }
+}
+
+void SoundOutput::play(const Sound& sound) {
+    if (!sink_) {
+        return;
+    }
+    stream_->add(sound);
+    if (asleep_) {
+        asleep_ = false;
+        sink_->resume();
+    }
+}
+
+// Once the last sound has played, the buffer is let down to a cushion of silence, then the sink
+// sleeps: no pulls, no wake-ups. Woken, it plays the cushion while it waits to pull the next sound,
+// and the sound follows it without a gap: a buffer run dry would cut off the sound's start.
+void SoundOutput::sleepOnACushion() {
+    if (!sink_ || asleep_ || !stream_->quiet()) {
+        return;
+    }
+    const qint64 buffered = sink_->bufferSize() - sink_->bytesFree();
+    const QAudioFormat format = sink_->format();
+    stream_->lowerBuffer(buffered > format.bytesForDuration(HighestCushionMicroseconds));
+    if (buffered >= format.bytesForDuration(LowestCushionMicroseconds) &&
+        buffered <= format.bytesForDuration(HighestCushionMicroseconds)) {
+        asleep_ = true;
+        sink_->suspend();
+    }
+}
+
+// The sink reports an underrun as it happens, also once it is asleep, and turns idle: awake
+// for Qt, but with nothing to wake it.
+void SoundOutput::stayAsleep(QAudio::State state) {
+    if (sink_ && asleep_ && state == QAudio::IdleState) {
+        sink_->suspend();
+    }
+}
+
+void SoundOutput::noticeLoss(QAudio::State state) {
+    if (sink_ && state == QAudio::StoppedState && sink_->error() != QAudio::NoError) {
+        fail("the sound output was lost");
+    }
+}
+
+void SoundOutput::fail(const QString& reason) {
+    std::fprintf(stderr, "zappling: no sound: %s\n", qUtf8Printable(reason));
+    if (sink_) {
+        sink_.release()->deleteLater(); // maybe in the midst of its own signal
+    }
+}
+
+} // namespace zappling
