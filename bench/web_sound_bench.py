@@ -9,9 +9,9 @@ sink that plays to nowhere (tests/web/browser.py):
   Chromium, Firefox and WebKitGTK;
 - where in a bird's sound the first sound is, as an OfflineAudioContext renders it without a
   device: at its start, or nothing waits ahead of it;
-- the CPU time of Chromium's processes over a stretch of the page paused, and of unattended play,
-  both after the player's first key, against the bare page (bench/web_floor.html) and against the
-  game whose audio context is never suspended.
+- the CPU time of Chromium's processes over a stretch of the page paused, once it has settled, and
+  of unattended play, both after the player's first key, against the bare page
+  (bench/web_floor.html) and against the game whose audio context is never suspended.
 
 Usage: PYTHONPATH=tests/web web_sound_bench.py <site folder>   (scripts/bench runs it so)"""
 import os
@@ -26,6 +26,7 @@ TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BIRD_SOUNDS = 12  # birds heard in each engine
 SOUNDS_HEARD = 60  # s for that many birds to show, unattended
 IDLE_SECONDS = 30  # s of each stretch whose CPU time is measured
+SETTLED = 8  # s for the page to settle: the 5 quiet seconds after which it suspends its audio
 CLOCK_TICKS = os.sysconf('SC_CLK_TCK')
 LATENCY_BUDGET = 50  # ms from a bird showing to its sound coming out
 
@@ -183,7 +184,7 @@ def idle_cpu(site, floor, head_script='', paused=True):
         else:
             open_game(page, url)
             page.key('p' if paused else 'h')
-        time.sleep(2)  # the page settled, the context started and suspended
+        time.sleep(SETTLED)
         return cpu_share(page)
 
 

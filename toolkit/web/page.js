@@ -86,12 +86,16 @@ mergeInto(LibraryManager.library, {
   // no device, a device lost), with one line on the console: the game plays on silently, and
   // never waits for sound.
   //
-  // A running context keeps an audio thread busy even in silence: it is suspended once the last
-  // sound has ended, and resumed as the next one starts, which plays from that moment.
+  // A running context keeps an audio thread busy even in silence: it is suspended once no sound
+  // has played for a while, and resumed as the next one starts, which plays from that moment. Not
+  // at once: a resume takes Firefox a second and more, longer than a bird is up, and in play the
+  // next sound comes within a few seconds. A page paused, hidden or not played goes quiet soon.
   $sound: {
     made: null, // the AudioContext, once a gesture came
     context: null, // the same, once it has run: the browser lets it sound
     playing: 0, // sources not yet ended
+    quiet: 0, // the timeout that suspends the context, once no sound plays
+    QUIET_BEFORE_SUSPENDING: 5000, // ms: longer than nearly every pause between sounds in play
     GESTURES: ['keydown', 'mousedown', 'touchend'],
     listen: (how) => {
       for (const gesture of sound.GESTURES) window[`${how}EventListener`](gesture, sound.allow, true);
@@ -118,7 +122,11 @@ mergeInto(LibraryManager.library, {
       sound.idle();
     },
     idle: () => {
-      if (!sound.playing && sound.context) sound.context.suspend().catch(sound.fail);
+      clearTimeout(sound.quiet);
+      if (sound.playing) return;
+      sound.quiet = setTimeout(() => {
+        if (sound.context) sound.context.suspend().catch(sound.fail);
+      }, sound.QUIET_BEFORE_SUSPENDING);
     },
     ended: () => {
       --sound.playing;
@@ -153,6 +161,7 @@ mergeInto(LibraryManager.library, {
       source.onended = sound.ended;
       source.start();
       ++sound.playing;
+      clearTimeout(sound.quiet);
       context.resume().catch(sound.fail);
     } catch (error) {
       sound.fail(error);
