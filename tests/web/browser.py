@@ -266,6 +266,33 @@ def webkit(device_pixel_ratio=1):
         service.stop()
 
 
+@contextlib.contextmanager
+def null_audio_device():
+    """A PulseAudio server of the block's own, with a sink that plays to nowhere, for every browser
+    started in the block: on a machine without an audio device Firefox never lets a page's audio
+    run, while Chromium and WebKitGTK play to nowhere themselves."""
+    with tempfile.TemporaryDirectory() as folder:
+        socket = os.path.join(folder, 'native')
+        server = subprocess.Popen(
+            ['pulseaudio', '--daemonize=no', '--no-cpu-limit', '-n', '--exit-idle-time=-1',
+             '--load=module-null-sink',
+             f'--load=module-native-protocol-unix socket={socket} auth-anonymous=1'],
+            env={**os.environ, 'HOME': folder, 'XDG_RUNTIME_DIR': folder},
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        before = os.environ.get('PULSE_SERVER')
+        try:
+            if not wait_for(lambda: os.path.exists(socket), STARTUP):
+                raise RuntimeError('PulseAudio never started')
+            os.environ['PULSE_SERVER'] = f'unix:{socket}'
+            yield
+        finally:
+            os.environ.pop('PULSE_SERVER', None)
+            if before is not None:
+                os.environ['PULSE_SERVER'] = before
+            server.terminate()
+            server.wait()
+
+
 ENGINES = {'chromium': chromium, 'firefox': firefox, 'webkit': webkit}
 
 

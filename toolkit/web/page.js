@@ -1,6 +1,6 @@
 // The page's side of the browser binding (web_binding.cpp): the scene's elements as nodes of the
-// game area, presses and clicks back to the game, and the end-of-round dialog. Elements are
-// named by their index in the scene.
+// game area, presses and clicks back to the game, the game's sounds and the end-of-round dialog.
+// Elements are named by their index in the scene.
 mergeInto(LibraryManager.library, {
   $page: {
     views: [],
@@ -78,6 +78,94 @@ mergeInto(LibraryManager.library, {
   zappling_page_say: function(phrase) {
     if (!page.unsaid.length) queueMicrotask(page.sayUnsaid);
     page.unsaid.push(UTF8ToString(phrase));
+  },
+
+  // The game's sounds through the browser's Web Audio, which mixes those that overlap. A browser
+  // lets a page sound only once its player has pressed a key or the screen: until the first such
+  // gesture, the sounds are dropped. So is every sound where the browser gives none (no Web Audio,
+  // no device, a device lost), with one line on the console: the game plays on silently, and
+  // never waits for sound.
+  //
+  // A running context keeps an audio thread busy even in silence: it is suspended once no sound
+  // has played for a while, and resumed as the next one starts, which plays from that moment. Not
+  // at once: a resume takes Firefox a second and more, longer than a bird is up, and in play the
+  // next sound comes within a few seconds. A page paused, hidden or not played goes quiet soon.
+  $sound: {
+    made: null, // the AudioContext, once a gesture came
+    context: null, // the same, once it has run: the browser lets it sound
+    playing: 0, // sources not yet ended
+    quiet: 0, // the timeout that suspends the context, once no sound plays
+    QUIET_BEFORE_SUSPENDING: 5000, // ms: longer than nearly every pause between sounds in play
+    GESTURES: ['keydown', 'mousedown', 'touchend'],
+    listen: (how) => {
+      for (const gesture of sound.GESTURES) window[`${how}EventListener`](gesture, sound.allow, true);
+    },
+    // A context made without a gesture, or before the browser lets the page sound, does not run
+    // yet: the next gesture tries again.
+    allow: () => {
+      try {
+        if (!sound.made) {
+          sound.made = Object.assign(new AudioContext(),
+                                     {onstatechange: sound.changed, onerror: sound.fail});
+        }
+        sound.made.resume().catch(() => {});
+      } catch (error) {
+        sound.fail(error);
+      }
+    },
+    changed: () => {
+      const {state} = sound.made;
+      if (state === 'closed') return sound.fail('the audio device closed');
+      if (state !== 'running' || sound.context === false) return;
+      sound.listen('remove');
+      sound.context = sound.made;
+      sound.idle();
+    },
+    idle: () => {
+      clearTimeout(sound.quiet);
+      if (sound.playing) return;
+      sound.quiet = setTimeout(() => {
+        if (sound.context) sound.context.suspend().catch(sound.fail);
+      }, sound.QUIET_BEFORE_SUSPENDING);
+    },
+    ended: () => {
+      --sound.playing;
+      sound.idle();
+    },
+    fail: (error) => {
+      if (sound.context === false) return;
+      sound.listen('remove');
+      sound.context = false;
+      console.warn(`Zappling plays on without sound: ${error.message ?? error.type ?? error}`);
+    },
+  },
+  // From the moment the page's code runs: a key pressed before it came counts where the browser
+  // remembers that the player has pressed one (userActivation). Emscripten's optimiser reads no
+  // optional chaining.
+  $sound__postset: "sound.listen('add');" +
+      "if ('userActivation' in navigator && navigator.userActivation.hasBeenActive) sound.allow();",
+
+  // The samples are copied out of the game's memory at once; the source starts at once, or as the
+  // suspended context resumes.
+  zappling_page_play__deps: ['$sound'],
+  zappling_page_play: function(left, right, frames, rate) {
+    const context = sound.context;
+    if (!context) return;
+    try {
+      const buffer = context.createBuffer(2, frames, rate);
+      [left, right].forEach((samples, channel) => buffer.copyToChannel(
+          HEAPF32.subarray(samples >> 2, (samples >> 2) + frames), channel));
+      const source = context.createBufferSource();
+      source.buffer = buffer;
+      source.connect(context.destination);
+      source.onended = sound.ended;
+      source.start();
+      ++sound.playing;
+      clearTimeout(sound.quiet);
+      context.resume().catch(sound.fail);
+    } catch (error) {
+      sound.fail(error);
+    }
   },
 
   // The game's clock (start.js): milliseconds for which the page has been shown.

@@ -21,6 +21,8 @@ void zappling_page_show(int element, bool shown);
 void zappling_page_text(int element, const char* text);
 void zappling_page_meter(int element, int value, int maximum, const char* text);
 void zappling_page_say(const char* phrase);
+// Two channels of `frames` samples each, at `rate` frames a second: copied before it returns.
+void zappling_page_play(const float* left, const float* right, int frames, int rate);
 double zappling_page_now();
 void zappling_page_listen(void* binding, void (*pressed)(void*, double, double, double),
                           void (*clicked)(void*, double, int), void (*shown)(void*, bool),
@@ -83,6 +85,11 @@ void WebBinding::meterChanged(const Element& meter, const MeterReading& reading)
 }
 
 void WebBinding::say(std::string_view phrase) { zappling_page_say(std::string(phrase).c_str()); }
+
+void WebBinding::play(const Sound& sound) {
+    zappling_page_play(sound.left.data(), sound.right.data(), static_cast<int>(sound.frames()),
+                       SampleRate);
+}
 
 void WebBinding::showPaused(bool paused) {
     zappling_page_show_paused(paused, pauseWords(true).c_str());

@@ -11,8 +11,9 @@ namespace zappling {
 
 // The game in a browser page: takes over the start scene that the page shows from its own HTML,
 // mirrors each change to the page's elements (page.js), takes the page's presses, clicks and
-// keys, and drives the timers from the page's clock, which runs while the page is shown, with one
-// timeout armed for the next tick due. Lives until the page is closed.
+// keys, plays the game's sounds through the browser's Web Audio, and drives the timers from the
+// page's clock, which runs while the page is shown, with one timeout armed for the next tick due.
+// Lives until the page is closed.
 class WebBinding final : public Binding {
 public:
     WebBinding(const SceneDefinition& definition, std::span<const Route> routes);
@@ -24,7 +25,7 @@ public:
     void changed(const Element& element, Property property) override;
     void meterChanged(const Element& meter, const MeterReading& reading) override;
     void say(std::string_view phrase) override;
-    void play(const Sound&) override {}
+    void play(const Sound& sound) override;
     void showPaused(bool paused) override;
     std::optional<std::string> keptSetting(std::string_view name) const override;
     void keepSetting(std::string_view name, std::string_view value) override;

@@ -1,0 +1,215 @@
+#!/usr/bin/python3
+"""The page's sounds, in Chromium, Firefox and WebKit alike: once the player has pressed a key,
+each bird is heard as it shows, where it shows and with as many pulses as its number; S switches
+the sound off and on, says so and is kept for the next game; M plays both ears the same. What
+each cue sounds like is the core's and tested on the headless binding: here, the samples that the
+page hands the browser are seen as they start, through Web Audio's own source node.
+
+Usage: test_sound.py <site folder> <chromium|firefox|webkit> [unittest arguments]"""
+import sys
+import unittest
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+
+from browser import ENGINES, STARTUP, null_audio_device, served, wait_for
+from test_page import PATIENCE, PLAYING, WATCH_FROM_THE_START
+
+SITE = None
+ENGINE = None
+
+# Runs before the page's own script: each sound that the page starts, as the browser got it (its
+# channels, rate, each channel's energy and its pulses, separated by silence), with the bird that
+# showed in the same turn of play, if one did: its key and its place across the room that the
+# field leaves it (0 at the left, 1 at the right).
+WATCH_THE_SOUNDS = """
+window.sounds = [];
+const SILENCE = 1e-4;  // below this a sample is silent
+const GAP = 0.002;  // s of silence that part two pulses
+const birdsUp = () => [...document.querySelectorAll('#field img:not([hidden])')]
+    .filter((picture) => /bird/.test(picture.dataset.singleSize));
+let birdsSeen = [];  // as of the last sound, or the last change the page made
+new MutationObserver(() => { birdsSeen = birdsUp(); })
+    .observe(document, {subtree: true, attributeFilter: ['hidden']});
+const place = (bird) => ({key: bird.getAttribute('aria-keyshortcuts'), across: Math.min(1,
+    Math.max(0, bird.offsetLeft / (bird.parentElement.offsetWidth - bird.offsetWidth)))});
+const energy = (samples) => samples.reduce((sum, sample) => sum + sample * sample, 0);
+const pulses = (left, right, rate) => {
+  let count = 0, quiet = Infinity;
+  left.forEach((sample, i) => {
+    const loud = Math.max(Math.abs(sample), Math.abs(right[i])) > SILENCE;
+    if (loud && quiet >= GAP * rate) count += 1;
+    quiet = loud ? 0 : quiet + 1;
+  });
+  return count;
+};
+// What the page warns of; each context that it makes; Web Audio broken as the test asks.
+window.warned = [];
+const warn = console.warn;
+console.warn = (...args) => { warned.push(args.join(' ')); warn(...args); };
+window.contexts = [];
+if (window.AudioContext) {
+  const Made = AudioContext;
+  window.AudioContext = class extends Made {
+    constructor(...args) {
+      super(...args);
+      contexts.push(this);
+      this.addEventListener('statechange', () => { this.ran ||= this.state === 'running'; });
+    }
+  };
+}
+const breaking = sessionStorage.getItem('soundBreaks');
+if (breaking === 'missing') delete window.AudioContext;
+if (breaking === 'refused') window.AudioContext = class {
+  constructor() { throw new DOMException('No audio device', 'NotSupportedError'); }
+};
+if (window.AudioBufferSourceNode) {
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    const up = birdsUp();
+    const shown = up.filter((bird) => !birdsSeen.includes(bird));
+    birdsSeen = up;
+    const {buffer} = this;
+    const [left, right] = [0, 1].map((channel) => buffer.getChannelData(channel));
+    sounds.push({channels: buffer.numberOfChannels, rate: buffer.sampleRate,
+                 energy: [left, right].map(energy), same: left.every((s, i) => s === right[i]),
+                 pulses: pulses(left, right, buffer.sampleRate),
+                 bird: shown.length === 1 ? place(shown[0]) : null});
+    return start.apply(this, args);
+  };
+}
+"""
+
+STATUS = "return document.getElementById('status').textContent.trim()"
+KEPT = "return localStorage.getItem(`zappling.${arguments[0]}`)"
+BIRDS_SHOWN = 'return shown.length'
+SOUNDING = 'return contexts.some((context) => context.ran)'
+SAMPLE_RATE = 48000  # the core's
+ACROSS_TOLERANCE = 0.02  # the place rounded to whole pixels
+ALL_BIRDS = 3
+WARNING = 'Zappling plays on without sound: '
+EVERY_BIRD_SHOWN = 25  # s for each bird to show once after a key: up to 10 s away, and back
+
+
+class SoundSession(unittest.TestCase):
+    def setUp(self):
+        self.url = self.enterContext(served(SITE, WATCH_FROM_THE_START + WATCH_THE_SOUNDS))
+        self.page = self.enterContext(ENGINES[ENGINE]())
+        self.load()
+
+    def load(self):
+        self.page.get(self.url)
+        self.assertTrue(wait_for(lambda: self.page.run(PLAYING), STARTUP),
+                        'the game never started')
+
+    def tearDown(self):
+        self.assertEqual(self.page.run('return pageErrors'), [], 'the page reported errors')
+        console = self.page.console() or []
+        self.assertEqual([line for line in console if WARNING not in line], [],
+                         'the page wrote to the console')
+
+    def warned(self):
+        return self.page.run('return warned')
+
+    def status_after(self, key):
+        """What the status line says once the key has been pressed."""
+        before = self.page.run(STATUS)
+        self.page.key(key)
+        wait_for(lambda: self.page.run(STATUS) != before, PATIENCE)
+        return self.page.run(STATUS)
+
+    def first_key(self, key):
+        """The player's first key, which lets the page sound once the browser has started its
+        audio: what the status line says then."""
+        said = self.status_after(key)
+        self.assertTrue(wait_for(lambda: self.page.run(SOUNDING), PATIENCE),
+                        'the browser never started the audio')
+        return said
+
+    def sounds(self):
+        return self.page.run('return sounds')
+
+    def bird_sounds(self):
+        return [sound for sound in self.sounds() if sound['bird']]
+
+    def next_bird_sound(self):
+        """The sound of the next bird to show, or None where it showed in silence."""
+        shown, heard = self.page.run(BIRDS_SHOWN), len(self.bird_sounds())
+        self.assertTrue(wait_for(lambda: self.page.run(BIRDS_SHOWN) > shown, EVERY_BIRD_SHOWN),
+                        'no bird showed')
+        # The sound starts in the turn of play that shows the bird, before the page is drawn.
+        return self.bird_sounds()[heard] if len(self.bird_sounds()) > heard else None
+
+
+class SoundTest(SoundSession):
+    def test_before_the_players_first_key_the_birds_are_silent(self):
+        if ENGINE == 'firefox':
+            self.skipTest("puppeteer's every script in Firefox counts as the player's gesture")
+        self.assertIsNone(self.next_bird_sound())
+        self.assertEqual(self.sounds(), [])
+
+    def test_each_bird_is_heard_where_it_shows_with_its_number_of_pulses(self):
+        self.first_key('h')  # the keys said
+        heard = {}
+        wait_for(lambda: heard.update((sound['bird']['key'], sound)
+                                      for sound in self.bird_sounds()) or
+                 len(heard) == ALL_BIRDS, EVERY_BIRD_SHOWN, step=0.5)
+        self.assertEqual(sorted(heard), ['1', '2', '3'], 'not every bird was heard')
+        for key, sound in sorted(heard.items()):
+            with self.subTest(bird=key):
+                self.assertEqual((sound['channels'], sound['rate']), (2, SAMPLE_RATE))
+                self.assertEqual(sound['pulses'], int(key))
+                left, right = sound['energy']
+                self.assertAlmostEqual(right / (left + right), sound['bird']['across'],
+                                       delta=ACROSS_TOLERANCE)
+
+    def test_s_switches_the_sound_off_says_so_and_is_kept_for_the_next_game(self):
+        for key, said, kept, silent in (('s', 'Sound off', 'off', True),
+                                        ('s', 'Sound on', 'on', False)):
+            with self.subTest(said):
+                self.load()
+                self.assertEqual(self.status_after(key), said)
+                self.assertEqual(self.page.run(KEPT, 'sound'), kept)
+                self.load()
+                self.first_key('h')
+                sound = self.next_bird_sound()
+                self.assertEqual(sound is None, silent, f'{said}, yet a bird was heard or not')
+                if silent:
+                    self.assertEqual(self.sounds(), [])
+
+    def test_m_plays_both_ears_the_same_and_stereo_again(self):
+        for said, kept, same in (('Mono', 'on', True), ('Stereo', 'off', False)):
+            with self.subTest(said):
+                self.assertTrue(self.first_key('m').startswith(said))
+                self.assertEqual(self.page.run(KEPT, 'mono'), kept)
+                sound = self.next_bird_sound()
+                self.assertIsNotNone(sound, 'the bird was not heard')
+                # In stereo no bird is ever heard exactly in the middle of the field.
+                self.assertEqual(sound['same'], same)
+
+    def test_without_sound_the_game_plays_on_silently_with_one_warning(self):
+        for breaking, lost_at_the_first_bird in (('missing', False), ('refused', False),
+                                                 ('lost', True)):
+            with self.subTest(breaking):
+                self.page.run("sessionStorage.setItem('soundBreaks', arguments[0])", breaking)
+                self.load()
+                self.page.key('h')
+                if lost_at_the_first_bird:
+                    self.assertTrue(wait_for(lambda: self.page.run(SOUNDING), PATIENCE))
+                    self.assertIsNotNone(self.next_bird_sound(), 'the bird was not heard')
+                    self.page.run('contexts[0].close()')
+                    wait_for(self.warned, PATIENCE)
+                heard = len(self.sounds())
+                self.assertIsNone(self.next_bird_sound())
+                self.assertEqual(len(self.sounds()), heard)
+                self.page.key('h')  # another gesture: no second try, no second warning
+                [warning] = self.warned()
+                self.assertTrue(warning.startswith(WARNING), warning)
+
+
+if __name__ == '__main__':
+    SITE = sys.argv.pop(1)
+    ENGINE = sys.argv.pop(1)
+    # Chromium and WebKitGTK would play to nowhere themselves; Firefox needs a device.
+    with null_audio_device():
+        result = unittest.main(verbosity=2, exit=False).result
+    sys.exit(not result.wasSuccessful())
