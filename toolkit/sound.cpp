@@ -60,9 +60,8 @@ std::vector<Note> notesOf(Cue cue, Place place, int bird) {
 float loudness(std::size_t i, std::size_t length, float decayMs) {
     const float edge = framesIn(EdgeMs);
     const float fromEdge = static_cast<float>(std::min(i, length - 1 - i));
-    const float fade = fromEdge < edge
-                           ? 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * fromEdge / edge)
-                           : 1.0f;
+    const float in = std::min(fromEdge / edge, 1.0f);
+    const float fade = in * in * (3.0f - 2.0f * in); // eased: no corner at either end of the fade
     const float decay = decayMs > 0 ? std::exp(-(i * 1000.0f / SampleRate) / decayMs) : 1.0f;
     return LoudestSample * fade * decay;
 }
@@ -71,12 +70,13 @@ void addNote(std::vector<float>& samples, const Note& note) {
     const std::size_t start = framesIn(note.startMs);
     const std::size_t length = framesIn(note.lengthMs);
     samples.resize(std::max(samples.size(), start + length));
-    double phase = 0.0;
+    constexpr float Turn = 2.0f * std::numbers::pi_v<float>;
+    float phase = 0.0f;
     for (std::size_t i = 0; i < length; ++i) {
-        const double pitch = note.fromHz + (note.toHz - note.fromHz) * i / length;
-        samples[start + i] +=
-            loudness(i, length, note.decayMs) * static_cast<float>(std::sin(phase));
-        phase += 2.0 * std::numbers::pi * pitch / SampleRate;
+        const float pitch = note.fromHz + (note.toHz - note.fromHz) * i / length;
+        samples[start + i] += loudness(i, length, note.decayMs) * std::sin(phase);
+        phase += Turn * pitch / SampleRate;
+        phase -= phase >= Turn ? Turn : 0.0f; // kept small, where a float's steps are fine
     }
 }
 
