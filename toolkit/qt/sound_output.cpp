@@ -37,22 +37,41 @@ QAudioFormat formatOf(QAudioFormat::SampleFormat sampleFormat) {
 // output from the game, in one line: these are held back, every other message goes on.
 QtMessageHandler passOn = nullptr;
 
-bool fromTheSoundBackend(const QString& text) {
+// Qt 6.8's words come in categories of their own: its FFmpeg backend names its version and the
+// graphics card's decoders as it starts.
+bool fromTheSoundBackend(const QMessageLogContext& context, const QString& text) {
     static const QRegularExpression words(
         R"(^"?(PulseAudioService:|Stream error:|QAudioSink|QPulseAudio|No audio device detected))");
-    return words.match(text).hasMatch();
+    return QByteArrayView(context.category).startsWith("qt.multimedia") ||
+           words.match(text).hasMatch();
 }
 
 void holdBackTheSoundBackend(QtMsgType type, const QMessageLogContext& context,
                              const QString& text) {
-    if (type == QtFatalMsg || !fromTheSoundBackend(text)) {
+    if (type == QtFatalMsg || !fromTheSoundBackend(context, text)) {
         passOn(type, context, text);
+    }
+}
+
+// The game decodes no video, so Qt 6.8's FFmpeg backend need not try the graphics card's
+// decoders as it starts: their libraries write to standard error themselves where they find no
+// driver ("Failed to open VDPAU backend"). An empty list of device types tries none; a list that
+// the user set stays.
+void tryNoVideoDecoders() {
+    for (const char* devices :
+         {"QT_FFMPEG_DECODING_HW_DEVICE_TYPES", "QT_FFMPEG_ENCODING_HW_DEVICE_TYPES"}) {
+        if (!qEnvironmentVariableIsSet(devices)) {
+            qputenv(devices, ",");
+        }
     }
 }
 
 void quietenTheSoundBackend() {
     static std::once_flag once;
-    std::call_once(once, [] { passOn = qInstallMessageHandler(holdBackTheSoundBackend); });
+    std::call_once(once, [] {
+        tryNoVideoDecoders();
+        passOn = qInstallMessageHandler(holdBackTheSoundBackend);
+    });
 }
 
 } // namespace
