@@ -37,11 +37,10 @@ QAudioFormat formatOf(QAudioFormat::SampleFormat sampleFormat) {
 // output from the game, in one line: these are held back, every other message goes on.
 QtMessageHandler passOn = nullptr;
 
-// Qt 6.8's words come in categories of their own: its FFmpeg backend names its version and the
-// graphics card's decoders as it starts.
+// Qt 6.8's words mostly come in categories of their own.
 bool fromTheSoundBackend(const QMessageLogContext& context, const QString& text) {
     static const QRegularExpression words(
-        R"(^"?(PulseAudioService:|Stream error:|QAudioSink|QPulseAudio|No audio device detected))");
+        R"(^"?(PulseAudioService:|Stream error:|QAudioSink|QPulseAudio|No audio device detected|No QtMultimedia backends found))");
     return QByteArrayView(context.category).startsWith("qt.multimedia") ||
            words.match(text).hasMatch();
 }
@@ -53,23 +52,21 @@ void holdBackTheSoundBackend(QtMsgType type, const QMessageLogContext& context,
     }
 }
 
-// The game decodes no video, so Qt 6.8's FFmpeg backend need not try the graphics card's
-// decoders as it starts: their libraries write to standard error themselves where they find no
-// driver ("Failed to open VDPAU backend"). An empty list of device types tries none; a list that
-// the user set stays.
-void tryNoVideoDecoders() {
-    for (const char* devices :
-         {"QT_FFMPEG_DECODING_HW_DEVICE_TYPES", "QT_FFMPEG_ENCODING_HW_DEVICE_TYPES"}) {
-        if (!qEnvironmentVariableIsSet(devices)) {
-            qputenv(devices, ",");
-        }
+// The game only plays samples, which Qt Multimedia does without a media backend. Qt 6.8 would
+// load its FFmpeg backend, for players and recorders that the game has none of: the graphics
+// card's video decoders that it tries write to standard error where they find no driver ("Failed
+// to open VDPAU backend"), and a library that it loads stops valgrind. A backend that the user
+// names stays.
+void loadNoMediaBackend() {
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) {
+        qputenv("QT_MEDIA_BACKEND", "none");
     }
 }
 
 void quietenTheSoundBackend() {
     static std::once_flag once;
     std::call_once(once, [] {
-        tryNoVideoDecoders();
+        loadNoMediaBackend();
         passOn = qInstallMessageHandler(holdBackTheSoundBackend);
     });
 }
