@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bird_timers.h"
 #include "bench/processes.h"
 #include "bench/table.h"
 #include "rules/bird_cycle.h"
@@ -83,17 +84,8 @@ template <std::size_t Bird, Handler Tick> void timed(Game& game) {
 }
 
 std::vector<Route> timedRoutes() {
-    std::vector<Route> routes(zapplingRoutes().begin(), zapplingRoutes().end());
-    for (Route& route : routes) {
-        if (route.handler == Ti_Bild1_Timer) {
-            route.handler = timed<0, Ti_Bild1_Timer>;
-        } else if (route.handler == Ti_Bild2_Timer) {
-            route.handler = timed<1, Ti_Bild2_Timer>;
-        } else if (route.handler == Ti_Bild3_Timer) {
-            route.handler = timed<2, Ti_Bild3_Timer>;
-        }
-    }
-    return routes;
+    return routesWithBirdTimers(
+        {timed<0, Ti_Bild1_Timer>, timed<1, Ti_Bild2_Timer>, timed<2, Ti_Bild3_Timer>});
 }
 
 // For each bird whose sound started after a silence: how long after the bird came up.
