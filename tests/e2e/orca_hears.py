@@ -376,6 +376,7 @@ def counter(name):
 NO_SELECTION_ECHO = [r"selected"]  # "2 selected", "Text unselected"
 NO_PERCENTAGE = [r"percent"]
 NO_PLAY = [r"Killed:", r"Missed:", r"Ammunition", r"Load Gun"]
+NO_PLAY_AFTER = ["{after}" + words for words in NO_PLAY]
 
 
 def tab(play):
@@ -464,7 +465,7 @@ STEPS = [
       r"{once}^Herzlichen Glückwunsch, Sie haben es geschafft\. / Ihre Highscore beträgt "
       r"10-\d+ = -?\d+ / Wollen Sie noch ein Spiel\?$",
       r"{once}^Yes " + BUTTON + END],
-     NO_PERCENTAGE + ["{after}" + words for words in NO_PLAY], True),
+     NO_PERCENTAGE + NO_PLAY_AFTER, True),
     ("Tab in the dialog", None, tab, [r"{once}^No " + BUTTON + END], NO_PLAY, False),
     ("Shift+Tab in the dialog", None, lambda play: play.key("shift+Tab"),
      [r"{once}^Yes " + BUTTON + END], NO_PLAY, False),
@@ -475,7 +476,9 @@ STEPS = [
      [r"{once}^Pace 2: a bird stays up 2 seconds" + END], [], True),
     ("Minus: the pace back", None, lambda play: play.key("minus"),
      [r"{once}^Pace 1: a bird stays up 1 second" + END], [], True),
-    ("P: a pause", None, lambda play: play.key("p"), [r"{once}^Paused" + END], NO_PLAY, True),
+    # A bird may get away while the key is on its way, and be told before the pause.
+    ("P: a pause", None, lambda play: play.key("p"), [r"{once}^Paused" + END],
+     NO_PLAY_AFTER, True),
     ("P: play on", None, lambda play: play.key("p"), [r"{once}^Playing on" + END], [], True),
     ("O: the one-switch assist", None, lambda play: play.key("o"),
      [r"{once}^One switch on: Space loads the empty gun, or shoots the bird up longest" + END],
