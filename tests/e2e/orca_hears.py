@@ -327,11 +327,13 @@ class Round:
         return None
 
     def shoot_a_bird(self):
-        """One shot at a bird that is up; whether it killed."""
+        """One shot at a bird that is up; once it has landed, whether it killed. (A kill that came
+        after the answer would be heard in the next try's step.)"""
         kills = self.count("Killed:")
+        shots = self.shots_left()
         bird = until("no bird came up", self.bird_up, 15)
         self.click(bird.x + bird.width // 2, bird.y + bird.height // 2)
-        settle(0.3)
+        until("the shot at a bird did not land", lambda: self.shots_left() == shots - 1, 2)
         return self.count("Killed:") != kills
 
     def kill(self):
