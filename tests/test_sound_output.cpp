@@ -82,6 +82,22 @@ private slots:
         QVERIFY(!stream.quiet());
     }
 
+    // A sink that has stopped pulling, held up in a server that does not answer, lets no more
+    // sounds pile up than a game could ever overlap; pulled again, it takes them again.
+    void soundsStopPilingUpOnceTheSinkStopsPulling() {
+        MixerStream stream(QAudioFormat::Float, BufferFrames);
+        const auto aSound = [] { return steady(Pull, 0.01f, 0.01f); };
+        constexpr int Plenty = 1000;
+        int taken = 0;
+        while (taken < Plenty && stream.add(aSound())) {
+            ++taken;
+        }
+        QVERIFY(taken >= 8); // three birds showing, going and shot, and a reload, at once
+        QVERIFY(taken < Plenty);
+        pull(stream, QAudioFormat::Float);
+        QVERIFY(stream.add(aSound()));
+    }
+
     // Asked to lower the buffer, a quiet pull gives half the silence asked for, never none (an
     // empty pull would stop the sink for good); a pull with a sound in it gives all.
     void loweringHalvesOnlyQuietPulls_data() {

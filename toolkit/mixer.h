@@ -18,6 +18,7 @@ public:
     bool render(std::span<float> interleaved);
 
     bool playing() const { return !voices_.empty(); }
+    std::size_t soundsPlaying() const { return voices_.size(); }
 
 private:
     struct Voice {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A player without sound plays on, told so in one line on standard error: the game finds no sound
-# server, or loses it in the middle of play. Either way the birds keep coming, no other line is
-# written, and the game ends with status 0 when its window is closed. Runs inside an X server.
+# server, loses it in the middle of play, or meets one that takes the connection and never
+# answers, or that stops answering in the middle of play. Either way the birds keep coming, no other line is written, and the game ends with
+# status 0 when its window is closed. Runs inside an X server.
 set -u
 source "$(dirname "$0")/lib.sh"
 zappling=$1
@@ -38,17 +39,54 @@ expect_clean_exit
 expect_only "$NO_SOUND_LINE"
 
 folder=$(mktemp -d)
-"$sound_server" "$folder" &
-server=$!
-trap 'kill "$server" 2>/dev/null; rm -rf "$folder"' EXIT
+server=
+stop_the_server() {
+    [ -n "$server" ] || return 0
+    kill -CONT "$server" 2>/dev/null
+    { kill "$server" && wait "$server"; } 2>/dev/null
+    server=
+}
+trap 'stop_the_server; rm -rf "$folder"' EXIT
 server_listens() { [ -S "$folder/socket" ]; }
-poll 10 server_listens || fail "the sound server did not start within 10 s"
+start_the_server() {
+    stop_the_server
+    rm -rf "${folder:?}"/*
+    "$sound_server" "$folder" &
+    server=$!
+    poll 10 server_listens || fail "the sound server did not start within 10 s"
+}
+told_no_sound() { [ -s "$errors" ]; }
+
+start_the_server
 PULSE_SERVER=unix:$folder/socket start "$zappling"
 find_the_window
 poll 10 a_bird_is_up || fail "no bird came up within 10 s"
 { kill -9 "$server"; wait "$server"; } 2>/dev/null
+server=
 play_on "the sound server gone"
 "$close_window" "$window"
 expect_clean_exit
 expect_only "zappling: no sound: the sound output was lost"
-echo "PASS: without a sound server, and after losing it, the game played on and said so in one line"
+
+start_the_server
+kill -STOP "$server"
+PULSE_SERVER=unix:$folder/socket start "$zappling"
+find_the_window
+play_on "a sound server that does not answer"
+poll 10 told_no_sound || fail "no word of the sound server that does not answer within 10 s"
+"$close_window" "$window"
+expect_clean_exit
+expect_only "zappling: no sound: the sound output does not answer"
+
+start_the_server
+PULSE_SERVER=unix:$folder/socket start "$zappling"
+find_the_window
+poll 10 a_bird_is_up || fail "no bird came up within 10 s"
+kill -STOP "$server"
+play_on "a sound server that stopped answering"
+poll 30 told_no_sound || fail "no word of the sound server that stopped answering within 30 s"
+play_on "a sound server that stopped answering, once told"
+"$close_window" "$window"
+expect_clean_exit
+expect_only "zappling: no sound: the sound output does not answer"
+echo "PASS: without a sound server, after losing it, and with one that did not answer or stopped answering, the game played on and said so in one line"

@@ -7,6 +7,7 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace zappling {
 
@@ -23,6 +24,22 @@ constexpr qint64 BufferMicroseconds = 80000;
 // its first pull once woken, which the next sound waits too.
 constexpr qint64 LowestCushionMicroseconds = 25000;
 constexpr qint64 HighestCushionMicroseconds = 40000;
+
+// Long enough for a server that was only slow to start: a first connection takes a few
+// milliseconds.
+constexpr std::chrono::seconds AnswerWait{3};
+// For the sink to stop on a server that answers, as the game ends.
+constexpr std::chrono::seconds EndWait{1};
+// Sounds waiting, sent to the sound's thread or in the mixer, far more than ever overlap (each is
+// over within 150 ms): so many mean that the sound output has stopped taking them, held up in a
+// server that does not answer.
+constexpr std::size_t MostSoundsWaiting = 16;
+constexpr const char* NoAnswer = "the sound output does not answer";
+
+// The one line that a player without sound reads.
+void tellNoSound(const QString& reason) {
+    std::fprintf(stderr, "zappling: no sound: %s\n", qUtf8Printable(reason));
+}
 
 QAudioFormat formatOf(QAudioFormat::SampleFormat sampleFormat) {
     QAudioFormat format;
@@ -78,9 +95,13 @@ MixerStream::MixerStream(QAudioFormat::SampleFormat format, qint64 bufferFrames)
     open(QIODevice::ReadOnly | QIODevice::Unbuffered); // no read ahead: that would be latency
 }
 
-void MixerStream::add(Sound sound) {
+bool MixerStream::add(Sound sound) {
     const std::lock_guard lock(mutex_);
+    if (mixer_.soundsPlaying() >= MostSoundsWaiting) {
+        return false;
+    }
     mixer_.add(std::move(sound));
+    return true;
 }
 
 qint64 MixerStream::frameBytes() const {
@@ -119,14 +140,24 @@ bool MixerStream::renderFrames(char* data, qint64 frames) {
     return sounded;
 }
 
-SoundOutput::SoundOutput() {
+SoundOutput::SoundOutput() : thread_(std::make_unique<QThread>()), sink_(new SoundSink) {
     quietenTheSoundBackend();
-    open();
+    thread_->setObjectName("sound");
+    sink_->moveToThread(thread_.get());
+    connect(thread_.get(), &QThread::finished, sink_, &QObject::deleteLater);
+    thread_->start();
+    QMetaObject::invokeMethod(sink_, &SoundSink::open, Qt::QueuedConnection);
+    QTimer::singleShot(AnswerWait, this, [sink = sink_] { sink->stopWaitingToOpen(); });
 }
 
-SoundOutput::~SoundOutput() = default;
+SoundOutput::~SoundOutput() {
+    thread_->quit();
+    if (!thread_->wait(QDeadlineTimer(EndWait))) {
+        thread_.release(); // held up in the sound server: the process ends without it
+    }
+}
 
-void SoundOutput::open() {
+void SoundSink::open() {
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
         fail("no sound output found");
@@ -140,23 +171,52 @@ void SoundOutput::open() {
                                             format.framesForDuration(BufferMicroseconds));
     sink_ = std::make_unique<QAudioSink>(device, format);
     sink_->setBufferSize(format.bytesForDuration(BufferMicroseconds));
-    connect(stream_.get(), &MixerStream::quietened, this, &SoundOutput::sleepOnACushion,
+    connect(stream_.get(), &MixerStream::quietened, this, &SoundSink::sleepOnACushion,
             Qt::QueuedConnection);
-    connect(sink_.get(), &QAudioSink::stateChanged, this, &SoundOutput::stayAsleep,
+    connect(sink_.get(), &QAudioSink::stateChanged, this, &SoundSink::stayAsleep,
             Qt::QueuedConnection);
-    connect(sink_.get(), &QAudioSink::stateChanged, this, &SoundOutput::noticeLoss,
+    connect(sink_.get(), &QAudioSink::stateChanged, this, &SoundSink::noticeLoss,
             Qt::QueuedConnection);
     sink_->start(stream_.get());
     if (sink_->state() == QAudio::StoppedState) {
         fail(QString("%1 cannot be opened").arg(device.description()));
+        return;
+    }
+    State opening = State::Opening;
+    if (!state_.compare_exchange_strong(opening, State::Playing)) {
+        sink_.reset(); // too late: the player has been told there is no sound
     }
 }
 
-void SoundOutput::play(const Sound& sound) {
-    if (!sink_) {
+void SoundSink::stopWaitingToOpen() {
+    State opening = State::Opening;
+    if (state_.compare_exchange_strong(opening, State::Silent)) {
+        tellNoSound(NoAnswer);
+    }
+}
+
+void SoundSink::send(const Sound& sound) {
+    if (state_ != State::Playing) {
         return;
     }
-    stream_->add(sound);
+    if (sent_ >= MostSoundsWaiting) {
+        silence(NoAnswer);
+        return;
+    }
+    ++sent_;
+    QMetaObject::invokeMethod(
+        this, [this, sound] { play(sound); }, Qt::QueuedConnection);
+}
+
+void SoundSink::play(const Sound& sound) {
+    --sent_;
+    if (!sink_ || state_ != State::Playing) {
+        return;
+    }
+    if (!stream_->add(sound)) {
+        silence(NoAnswer);
+        return;
+    }
     if (asleep_) {
         asleep_ = false;
         sink_->resume();
@@ -166,7 +226,7 @@ void SoundOutput::play(const Sound& sound) {
 // Once the last sound has played, the buffer is let down to a cushion of silence, then the sink
 // sleeps: no pulls, no wake-ups. Woken, it plays the cushion while it waits to pull the next sound,
 // and the sound follows it without a gap: a buffer run dry would cut off the sound's start.
-void SoundOutput::sleepOnACushion() {
+void SoundSink::sleepOnACushion() {
     if (!sink_ || asleep_ || !stream_->quiet()) {
         return;
     }
@@ -182,22 +242,28 @@ void SoundOutput::sleepOnACushion() {
 
 // The sink reports an underrun as it happens, also once it is asleep, and turns idle: awake
 // for Qt, but with nothing to wake it.
-void SoundOutput::stayAsleep(QAudio::State state) {
+void SoundSink::stayAsleep(QAudio::State state) {
     if (sink_ && asleep_ && state == QAudio::IdleState) {
         sink_->suspend();
     }
 }
 
-void SoundOutput::noticeLoss(QAudio::State state) {
+void SoundSink::noticeLoss(QAudio::State state) {
     if (sink_ && state == QAudio::StoppedState && sink_->error() != QAudio::NoError) {
         fail("the sound output was lost");
     }
 }
 
-void SoundOutput::fail(const QString& reason) {
-    std::fprintf(stderr, "zappling: no sound: %s\n", qUtf8Printable(reason));
+void SoundSink::fail(const QString& reason) {
+    silence(reason);
     if (sink_) {
         sink_.release()->deleteLater(); // maybe in the midst of its own signal
+    }
+}
+
+void SoundSink::silence(const QString& reason) {
+    if (state_.exchange(State::Silent) != State::Silent) {
+        tellNoSound(reason);
     }
 }
 

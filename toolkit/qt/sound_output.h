@@ -9,6 +9,7 @@
 #include <QAudioSink>
 #include <QIODevice>
 #include <QObject>
+#include <QThread>
 
 #include "toolkit/mixer.h"
 #include "toolkit/sound.h"
@@ -23,8 +24,9 @@ public:
     // bufferFrames: at least what the sink holds.
     MixerStream(QAudioFormat::SampleFormat format, qint64 bufferFrames);
 
-    // From any thread: the sink may pull from one of its own.
-    void add(Sound sound);
+    // From any thread: the sink may pull from one of its own. False, and the sound dropped, once
+    // so many wait that the sink has surely stopped pulling.
+    bool add(Sound sound);
 
     // Nothing plays, and the last sound has left the sink's buffer.
     bool quiet();
@@ -54,12 +56,44 @@ private:
     std::vector<float> frames_; // what the mixer rendered, before it is converted
 };
 
-// The game's sounds through one audio sink on the desktop's default sound output, pulled from a
-// mixer: overlapping sounds are mixed, never queued. The sink sleeps while nothing plays (no
-// wake-ups while the game is quiet) and wakes for the next sound. Without a sound output, or once
-// it is lost, sounds are dropped and standard error has one line that says why: the game plays on
-// silently. A server that is missing or gone costs no wait; one that takes the connection and then
-// never answers holds the game up in Qt's own waits, which have no time limit.
+// One audio sink on the desktop's default sound output, pulled from a mixer: overlapping sounds
+// are mixed, never queued. The sink sleeps while nothing plays (no wake-ups while the game is
+// quiet) and wakes for the next sound. It lives on a thread of its own, the sound's, where every
+// call to the sound server is made: see SoundOutput.
+class SoundSink final : public QObject {
+public:
+    // On the sound's thread.
+    void open();
+
+    // From the game's thread: the sound goes to the sound's thread to be played, or is dropped
+    // while the sink is not playing. A sound's thread held up in the server silences the sink.
+    void send(const Sound& sound);
+
+    // From the game's thread: a sink still opening is given up on, as the server does not answer.
+    void stopWaitingToOpen();
+
+private:
+    enum class State { Opening, Playing, Silent };
+
+    void play(const Sound& sound);
+    void sleepOnACushion();
+    void stayAsleep(QAudio::State state);
+    void noticeLoss(QAudio::State state);
+    void fail(const QString& reason);
+    // From either thread: no sound from now on, and the player told why, once.
+    void silence(const QString& reason);
+
+    std::unique_ptr<MixerStream> stream_;
+    std::unique_ptr<QAudioSink> sink_; // none without a sound output
+    bool asleep_ = false;
+    std::atomic<State> state_ = State::Opening;
+    std::atomic<std::size_t> sent_ = 0; // sounds sent that the sound's thread has not yet taken
+};
+
+// The game's sounds, played on a thread of their own: the game never waits for the sound server,
+// not even one that takes the connection and then never answers (Qt's own waits for it have no
+// time limit). Without a sound output, or once it is lost or does not answer, sounds are
+// dropped and standard error has one line that says why: the game plays on silently.
 class SoundOutput final : public QObject {
 public:
     SoundOutput();
@@ -67,18 +101,11 @@ public:
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
 
-    void play(const Sound& sound);
+    void play(const Sound& sound) { sink_->send(sound); }
 
 private:
-    void open();
-    void sleepOnACushion();
-    void stayAsleep(QAudio::State state);
-    void noticeLoss(QAudio::State state);
-    void fail(const QString& reason);
-
-    std::unique_ptr<MixerStream> stream_;
-    std::unique_ptr<QAudioSink> sink_; // none without a sound output
-    bool asleep_ = false;
+    std::unique_ptr<QThread> thread_; // left behind at the end while held up in the server
+    SoundSink* sink_;                 // lives on thread_, and is deleted there as it finishes
 };
 
 } // namespace zappling
