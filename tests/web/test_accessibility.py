@@ -301,8 +301,14 @@ class AccessibilityTest(unittest.TestCase):
         with self.session() as page:
             # At the slowest pace, once no bird is up, none can get away for ten seconds: the
             # steps come well within them, and nothing but what they say comes between them.
+            # Slowed while paused at a moment with no bird up: at that pace, such a moment may
+            # not come for minutes. A bird that came up as the pause was pressed, at the first
+            # pace, is gone a second later.
+            self.wait_until_no_bird_is_up()
+            page.key('p')
             for _ in range(SLOWEST_PACE - 1):
                 page.key('+')
+            page.key('p')
             self.wait_until_no_bird_is_up()
             first = page.run('return said.length')
             for action, shots, words, said in steps:
