@@ -73,7 +73,7 @@ kill -STOP "$server"
 PULSE_SERVER=unix:$folder/socket start "$zappling"
 find_the_window
 play_on "a sound server that does not answer"
-poll 10 told_no_sound || fail "no word of the sound server that does not answer within 10 s"
+poll 20 told_no_sound || fail "no word of the sound server that does not answer within 20 s"
 "$close_window" "$window"
 expect_clean_exit
 expect_only "zappling: no sound: the sound output does not answer"

@@ -25,9 +25,10 @@ constexpr qint64 BufferMicroseconds = 80000;
 constexpr qint64 LowestCushionMicroseconds = 25000;
 constexpr qint64 HighestCushionMicroseconds = 40000;
 
-// Long enough for a server that was only slow to start: a first connection takes a few
-// milliseconds.
-constexpr std::chrono::seconds AnswerWait{3};
+// A first connection takes a few milliseconds; a server only slow to start, or the game under
+// valgrind, where finding no server at all took 4 s from the start, must not be taken for one
+// that never answers.
+constexpr std::chrono::seconds AnswerWait{10};
 // For the sink to stop on a server that answers, as the game ends.
 constexpr std::chrono::seconds EndWait{1};
 // Sounds waiting, sent to the sound's thread or in the mixer, far more than ever overlap (each is
