@@ -66,6 +66,7 @@ return new Promise((clicked) => new MutationObserver((changes, observer) => {
 STATUS = "return document.getElementById('status').textContent"
 LATER = 1500  # ms in which anything put off by a press would have been said
 SLOWEST_PACE = 10  # a bird up ten seconds
+PAUSED = "const notice = document.getElementById('paused'); return !!notice && !notice.hidden"
 # ms for a screen reader to read "Killed: 10" from the status line and say it
 HEARD_BEFORE_THE_DIALOG = 700
 
@@ -291,6 +292,17 @@ class AccessibilityTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: not self.page.run(VIEW)['pictures'], PATIENCE),
                         'birds up all the time')
 
+    def pause_with_no_bird_up(self):
+        """Paused at a moment with no bird up; again, if a bird came up as the pause was pressed."""
+        for _ in range(10):
+            self.wait_until_no_bird_is_up()
+            self.page.key('p')
+            self.assertTrue(wait_for(lambda: self.page.run(PAUSED), PATIENCE), 'no pause')
+            if not self.page.run(VIEW)['pictures']:
+                return
+            self.page.key('p')
+        self.fail('a bird came up at every pause')
+
     def test_the_bar_reads_its_shots_and_each_reload_is_said_without_moving_the_focus(self):
         # What the player does, then the shots left as a screen reader reads the bar, and what
         # it is told at once.
@@ -301,15 +313,12 @@ class AccessibilityTest(unittest.TestCase):
         with self.session() as page:
             # At the slowest pace, once no bird is up, none can get away for ten seconds: the
             # steps come well within them, and nothing but what they say comes between them.
-            # Slowed while paused at a moment with no bird up: at that pace, such a moment may
-            # not come for minutes. A bird that came up as the pause was pressed, at the first
-            # pace, is gone a second later.
-            self.wait_until_no_bird_is_up()
-            page.key('p')
+            # Slowed while paused with no bird up: at that pace, a moment with none up may not
+            # come for minutes.
+            self.pause_with_no_bird_up()
             for _ in range(SLOWEST_PACE - 1):
                 page.key('+')
             page.key('p')
-            self.wait_until_no_bird_is_up()
             first = page.run('return said.length')
             for action, shots, words, said in steps:
                 with self.subTest(action):
