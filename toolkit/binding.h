@@ -51,9 +51,10 @@ public:
     virtual void meterChanged(const Element& meter, const MeterReading& reading) = 0;
     virtual void say(std::string_view phrase) = 0;
 
-    // A sound to start at once, over any still playing (sound.h). A binding that has no sound
-    // device, or has lost it, drops it: the game never waits for sound.
-    virtual void play(const Sound& sound) = 0;
+    // A sound to start at once, over any still playing (sound.h), its samples made by the
+    // binding. A binding that has no sound device, or has lost it, drops it unmade: the game
+    // never waits for sound.
+    virtual void play(const SoundRequest& sound) = 0;
 
     // The game is paused, or plays on again: shown over the field, so that a player sees that it
     // waits.

@@ -39,7 +39,7 @@ void Game::Play(Cue cue, std::string_view from) {
     }
     const Place place = from.empty() ? Place{} : placeOf(form, from);
     const int bird = from.empty() ? 1 : birdNumber(form.definition(), from);
-    binding_.play(synthesise(cue, place, bird, settings_.mono));
+    binding_.play({.cue = cue, .place = place, .bird = bird, .mono = settings_.mono});
 }
 
 } // namespace zappling

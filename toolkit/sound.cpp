@@ -82,21 +82,29 @@ void addNote(std::vector<float>& samples, const Note& note) {
 
 } // namespace
 
-Sound synthesise(Cue cue, Place place, int bird, bool mono) {
+std::vector<float> toneOf(Cue cue, Place place, int bird) {
     std::vector<float> tone;
     for (const Note& note : notesOf(cue, place, bird)) {
         addNote(tone, note);
     }
-    // Equal power: the channels' energies split as the place across, the sum the same anywhere.
+    return tone;
+}
+
+// Equal power: the channels' energies split as the place across, the sum the same anywhere.
+Gains gainsAt(Place place, bool mono) {
     const float across = mono ? 0.5f : std::clamp(place.across, 0.0f, 1.0f);
-    const float leftGain = std::sqrt(1.0f - across);
-    const float rightGain = std::sqrt(across);
+    return {.left = std::sqrt(1.0f - across), .right = std::sqrt(across)};
+}
+
+Sound synthesise(Cue cue, Place place, int bird, bool mono) {
+    std::vector<float> tone = toneOf(cue, place, bird);
+    const Gains gains = gainsAt(place, mono);
     Sound sound{tone, std::move(tone)};
     for (float& s : sound.left) {
-        s *= leftGain;
+        s *= gains.left;
     }
     for (float& s : sound.right) {
-        s *= rightGain;
+        s *= gains.right;
     }
     return sound;
 }

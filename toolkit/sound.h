@@ -43,4 +43,31 @@ struct Sound {
 // and only a bird's pitch tells where it is.
 Sound synthesise(Cue cue, Place place, int bird, bool mono);
 
+// The two halves of synthesise, for a binding that makes a cue's tone once and places it anew at
+// each play: the tone as one channel, and the gains that place it across.
+std::vector<float> toneOf(Cue cue, Place place, int bird);
+struct Gains {
+    float left;
+    float right;
+};
+Gains gainsAt(Place place, bool mono);
+
+// Whether the cue's tone is the same from every place: all but a bird's showing, whose pitch is
+// its height and whose pulses its number.
+constexpr bool toneIsFixed(Cue cue) { return cue != Cue::BirdUp; }
+
+// A sound the game asks for, not yet made: a binding makes its samples where that holds up
+// nothing the player sees (the desktop on the sound's own thread), and not at all where no sound
+// can be heard.
+struct SoundRequest {
+    Cue cue;
+    Place place;
+    int bird = 1;
+    bool mono = false;
+};
+
+inline Sound synthesise(const SoundRequest& request) {
+    return synthesise(request.cue, request.place, request.bird, request.mono);
+}
+
 } // namespace zappling

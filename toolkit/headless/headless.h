@@ -103,9 +103,9 @@ public:
         meterValues_.push_back(reading.value);
     }
     void say(std::string_view phrase) override { said_.emplace_back(phrase); }
-    void play(const Sound& sound) override {
+    void play(const SoundRequest& sound) override {
         if (listener_) {
-            listener_(now_, sound);
+            listener_(now_, synthesise(sound));
         }
     }
     void showPaused(bool paused) override { pausesShown_.push_back(paused); }

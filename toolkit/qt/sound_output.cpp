@@ -196,7 +196,7 @@ void SoundSink::stopWaitingToOpen() {
     }
 }
 
-void SoundSink::send(const Sound& sound) {
+void SoundSink::send(const SoundRequest& sound) {
     if (state_ != State::Playing) {
         return;
     }
@@ -209,12 +209,13 @@ void SoundSink::send(const Sound& sound) {
         this, [this, sound] { play(sound); }, Qt::QueuedConnection);
 }
 
-void SoundSink::play(const Sound& sound) {
+// The samples are made here, not on the game's thread, whose frame would wait for them.
+void SoundSink::play(const SoundRequest& sound) {
     --sent_;
     if (!sink_ || state_ != State::Playing) {
         return;
     }
-    if (!stream_->add(sound)) {
+    if (!stream_->add(synthesise(sound))) {
         silence(NoAnswer);
         return;
     }

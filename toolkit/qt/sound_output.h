@@ -65,9 +65,10 @@ public:
     // On the sound's thread.
     void open();
 
-    // From the game's thread: the sound goes to the sound's thread to be played, or is dropped
-    // while the sink is not playing. A sound's thread held up in the server silences the sink.
-    void send(const Sound& sound);
+    // From the game's thread: the sound goes to the sound's thread to be made and played, or is
+    // dropped unmade while the sink is not playing. A sound's thread held up in the server
+    // silences the sink.
+    void send(const SoundRequest& sound);
 
     // From the game's thread: a sink still opening is given up on, as the server does not answer.
     void stopWaitingToOpen();
@@ -75,7 +76,7 @@ public:
 private:
     enum class State { Opening, Playing, Silent };
 
-    void play(const Sound& sound);
+    void play(const SoundRequest& sound);
     void sleepOnACushion();
     void stayAsleep(QAudio::State state);
     void noticeLoss(QAudio::State state);
@@ -101,7 +102,7 @@ public:
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
 
-    void play(const Sound& sound) { sink_->send(sound); }
+    void play(const SoundRequest& sound) { sink_->send(sound); }
 
 private:
     std::unique_ptr<QThread> thread_; // left behind at the end while held up in the server
