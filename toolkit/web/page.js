@@ -83,8 +83,12 @@ mergeInto(LibraryManager.library, {
   // The game's sounds through the browser's Web Audio, which mixes those that overlap. A browser
   // lets a page sound only once its player has pressed a key or the screen: until the first such
   // gesture, the sounds are dropped. So is every sound where the browser gives none (no Web Audio,
-  // no device, a device lost), with one line on the console: the game plays on silently, and
-  // never waits for sound.
+  // no device, a device lost, the synthesiser never came), with one line on the console: the game
+  // plays on silently, and never waits for sound.
+  //
+  // The samples are made by a module of their own (sound.wasm, sound_module.cpp), which nobody
+  // needs before a sound can play: it is asked for with the first gesture or the first bird,
+  // whichever comes first, never before the game can play.
   //
   // A running context keeps an audio thread busy even in silence: it is suspended once no sound
   // has played for a while, and resumed as the next one starts, which plays from that moment. Not
@@ -93,6 +97,8 @@ mergeInto(LibraryManager.library, {
   $sound: {
     made: null, // the AudioContext, once a gesture came
     context: null, // the same, once it has run: the browser lets it sound
+    synthesiser: null, // the exports of sound.wasm, once it has come
+    asked: false, // whether sound.wasm has been asked for
     playing: 0, // sources not yet ended
     quiet: 0, // the timeout that suspends the context, once no sound plays
     QUIET_BEFORE_SUSPENDING: 5000, // ms: longer than nearly every pause between sounds in play
@@ -103,6 +109,7 @@ mergeInto(LibraryManager.library, {
     // A context made without a gesture, or before the browser lets the page sound, does not run
     // yet: the next gesture tries again.
     allow: () => {
+      sound.askForTheSynthesiser();
       try {
         if (!sound.made) {
           sound.made = Object.assign(new AudioContext(),
@@ -112,6 +119,23 @@ mergeInto(LibraryManager.library, {
       } catch (error) {
         sound.fail(error);
       }
+    },
+    // Its only import ends it where the C library would end a program: never in play.
+    askForTheSynthesiser: () => {
+      if (sound.asked) return;
+      sound.asked = true;
+      const stopped = () => { throw new Error('the synthesiser stopped'); };
+      fetch('sound.wasm')
+          .then((response) => response.ok ? response.arrayBuffer()
+                : Promise.reject(new Error(`sound.wasm: ${response.status}`)))
+          .then((bytes) => WebAssembly.instantiate(
+              bytes, {wasi_snapshot_preview1: {proc_exit: stopped}}))
+          .then(({instance}) => {
+            instance.exports._initialize();
+            instance.exports.prepare();
+            sound.synthesiser = instance.exports;
+          })
+          .catch(sound.fail);
     },
     changed: () => {
       const {state} = sound.made;
@@ -145,16 +169,20 @@ mergeInto(LibraryManager.library, {
   $sound__postset: "sound.listen('add');" +
       "if ('userActivation' in navigator && navigator.userActivation.hasBeenActive) sound.allow();",
 
-  // The samples are copied out of the game's memory at once; the source starts at once, or as the
+  // Made and copied out of the synthesiser's memory at once; the source starts at once, or as the
   // suspended context resumes.
   zappling_page_play__deps: ['$sound'],
-  zappling_page_play: function(left, right, frames, rate) {
+  zappling_page_play: function(cue, across, up, bird, mono, rate) {
+    sound.askForTheSynthesiser();
     const context = sound.context;
-    if (!context) return;
+    const synthesiser = sound.synthesiser;
+    if (!context || !synthesiser) return;
     try {
+      const frames = synthesiser.make(cue, across, up, bird, mono);
+      if (!frames) return;
       const buffer = context.createBuffer(2, frames, rate);
-      [left, right].forEach((samples, channel) => buffer.copyToChannel(
-          HEAPF32.subarray(samples >> 2, (samples >> 2) + frames), channel));
+      [synthesiser.left(), synthesiser.right()].forEach((samples, channel) => buffer.copyToChannel(
+          new Float32Array(synthesiser.memory.buffer, samples, frames), channel));
       const source = context.createBufferSource();
       source.buffer = buffer;
       source.connect(context.destination);

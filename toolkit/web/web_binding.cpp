@@ -21,8 +21,8 @@ void zappling_page_show(int element, bool shown);
 void zappling_page_text(int element, const char* text);
 void zappling_page_meter(int element, int value, int maximum, const char* text);
 void zappling_page_say(const char* phrase);
-// Two channels of `frames` samples each, at `rate` frames a second: copied before it returns.
-void zappling_page_play(const float* left, const float* right, int frames, int rate);
+// The cue from the place given, made by the page's synthesiser at `rate` frames a second.
+void zappling_page_play(int cue, float across, float up, int bird, bool mono, int rate);
 double zappling_page_now();
 void zappling_page_listen(void* binding, void (*pressed)(void*, double, double, double),
                           void (*clicked)(void*, double, int), void (*shown)(void*, bool),
@@ -86,9 +86,9 @@ void WebBinding::meterChanged(const Element& meter, const MeterReading& reading)
 
 void WebBinding::say(std::string_view phrase) { zappling_page_say(std::string(phrase).c_str()); }
 
-void WebBinding::play(const Sound& sound) {
-    zappling_page_play(sound.left.data(), sound.right.data(), static_cast<int>(sound.frames()),
-                       SampleRate);
+void WebBinding::play(const SoundRequest& sound) {
+    zappling_page_play(static_cast<int>(sound.cue), sound.place.across, sound.place.up, sound.bird,
+                       sound.mono, SampleRate);
 }
 
 void WebBinding::showPaused(bool paused) {

@@ -25,7 +25,7 @@ public:
     void changed(const Element& element, Property property) override;
     void meterChanged(const Element& meter, const MeterReading& reading) override;
     void say(std::string_view phrase) override;
-    void play(const Sound& sound) override;
+    void play(const SoundRequest& sound) override;
     void showPaused(bool paused) override;
     std::optional<std::string> keptSetting(std::string_view name) const override;
     void keepSetting(std::string_view name, std::string_view value) override;
