@@ -2,14 +2,13 @@
 # A second run finds them all installed and needs neither root nor the network.
 
 # The build: compiler, CMake with Ninja, Qt 6 Widgets (with its Test module) and Multimedia (whose
-# audio sink plays the sounds), and the header-only fast_float and fmt, which read and write
-# number text.
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libfast-float-dev libfmt-dev)
+# audio sink plays the sounds), and the header-only fmt, which writes number text.
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libfmt-dev)
 
-# The web page (scripts/web): CMake with Ninja, Emscripten, the same number text libraries,
+# The web page (scripts/web): CMake with Ninja, Emscripten, the same number text library,
 # brotli, which leaves a compressed copy of the site's files beside gzip's at build time, and webp,
 # whose gif2webp makes the page's pictures of the scene's.
-WEB_PACKAGES=(cmake ninja-build emscripten libfast-float-dev libfmt-dev brotli webp)
+WEB_PACKAGES=(cmake ninja-build emscripten libfmt-dev brotli webp)
 
 is_installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

@@ -100,6 +100,12 @@ private slots:
         QTest::newRow("exponent") << "1e3" << 1000.0;
         QTest::newRow("negative exponent") << "2E-1" << 0.2;
         QTest::newRow("huge") << "1e308" << 1e308;
+        QTest::newRow("signed exponent") << "25e+2" << 2500.0;
+        // rounded to the nearest double, ties to even, however long the digits
+        QTest::newRow("tie to even") << "9007199254740993" << 9007199254740992.0;
+        QTest::newRow("hard to round") << "2.2250738585072011e-308" << 2.2250738585072011e-308;
+        QTest::newRow("tenth") << "0.1000000000000000055511151231257827" << 0.1;
+        QTest::newRow("below the least") << "1e-400" << 0.0;
     }
     void textToNumberAcceptsPlainDecimals() {
         QFETCH(QString, text);
@@ -109,8 +115,10 @@ private slots:
 
     void textToNumberRefusesEverythingElse_data() {
         QTest::addColumn<QString>("text");
-        for (const char* text : {"", " ", "abc", "10abc", "1,5", "1 000", "--1", "+-1", "- 1", "1e",
-                                 "e3", ".", "inf", "-inf", "nan", "infinity", "0x10", "1e400"}) {
+        for (const char* text :
+             {"",     " ",     "abc", "10abc", "1,5",   "1 000", "--1", "+-1",
+              "- 1",  "1e",    "e3",  ".",     "inf",   "-inf",  "nan", "infinity",
+              "0x10", "1e400", "1e+", "1.2.3", "1e3.5", "0x1p3"}) {
             QTest::newRow(text) << text;
         }
     }

@@ -1,11 +1,10 @@
 #include "toolkit/runtime.h"
 
+#include <cstdlib>
 #include <limits>
-#include <system_error>
 
-// The standard's from_chars and to_chars know no floating point in LLVM's library (the browser's
-// build, macOS): these two serve every standard library alike.
-#include <fast_float/fast_float.h>
+#include <locale.h>
+
 // Number text follows no locale, so fmt goes without std::locale, which would otherwise be much
 // of what the browser downloads.
 #define FMT_STATIC_THOUSANDS_SEPARATOR ','
@@ -24,8 +23,52 @@ std::string_view trimBlanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-bool startsWithDigitOrPoint(std::string_view text) {
-    return !text.empty() && ((text.front() >= '0' && text.front() <= '9') || text.front() == '.');
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Where the run of digits that starts at `from` ends.
+std::size_t endOfDigits(std::string_view text, std::size_t from) {
+    while (from < text.size() && isDigit(text[from])) {
+        ++from;
+    }
+    return from;
+}
+
+// Digits with at most one point among them, one digit at least, then perhaps an exponent: an e
+// or E, a sign or none, and digits. No sign before it, no blanks, no "inf", "nan" or "0x".
+bool isPlainDecimal(std::string_view text) {
+    std::size_t at = endOfDigits(text, 0);
+    std::size_t digits = at;
+    if (at < text.size() && text[at] == '.') {
+        const std::size_t fractionEnd = endOfDigits(text, at + 1);
+        digits += fractionEnd - at - 1;
+        at = fractionEnd;
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        const std::size_t exponent =
+            at + 1 < text.size() && (text[at + 1] == '+' || text[at + 1] == '-') ? at + 2 : at + 1;
+        at = endOfDigits(text, exponent);
+        if (at == exponent) {
+            return false;
+        }
+    }
+    return at == text.size();
+}
+
+// The double nearest to a plain decimal, infinite beyond the largest: the C library's strtod
+// rounds exactly, and costs the page none of the tables of a parser of its own. The page's C
+// library reads "." in every locale; a desktop's reads the decimal sign of the player's locale,
+// which the toolkit sets, so there it reads in the C locale.
+double nearestDouble(std::string_view decimal) {
+    const std::string text(decimal);
+#ifdef __EMSCRIPTEN__
+    return std::strtod(text.c_str(), nullptr);
+#else
+    static const locale_t pointAsDecimal = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+    return strtod_l(text.c_str(), nullptr, pointAsDecimal);
+#endif
 }
 
 std::string quoted(std::string_view text) {
@@ -56,13 +99,9 @@ double TextToNumber(std::string_view text) {
     if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
         rest.remove_prefix(1);
     }
-    // from_chars would also take "inf", "nan" and a second sign; only plain decimals count.
-    double value = 0.0;
-    const auto [end, error] =
-        startsWithDigitOrPoint(rest)
-            ? fast_float::from_chars(rest.data(), rest.data() + rest.size(), value)
-            : fast_float::from_chars_result{rest.data(), std::errc::invalid_argument};
-    if (error != std::errc{} || end != rest.data() + rest.size() || !std::isfinite(value)) {
+    const double value =
+        isPlainDecimal(rest) ? nearestDouble(rest) : std::numeric_limits<double>::quiet_NaN();
+    if (!std::isfinite(value)) {
         throw Failure(quoted(text) + " is not a number");
     }
     return negative ? -value : value;
