@@ -62,6 +62,12 @@ if (breaking === 'missing') delete window.AudioContext;
 if (breaking === 'refused') window.AudioContext = class {
   constructor() { throw new DOMException('No audio device', 'NotSupportedError'); }
 };
+// The network cut once the game plays: the synthesiser, asked for later, never comes.
+if (breaking === 'cut') {
+  const fetchOf = window.fetch;
+  window.fetch = (resource, ...rest) => String(resource).endsWith('sound.wasm')
+      ? Promise.reject(new TypeError('the network is cut')) : fetchOf(resource, ...rest);
+}
 if (window.AudioBufferSourceNode) {
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function (...args) {
@@ -82,6 +88,11 @@ if (window.AudioBufferSourceNode) {
 STATUS = "return document.getElementById('status').textContent.trim()"
 KEPT = "return localStorage.getItem(`zappling.${arguments[0]}`)"
 BIRDS_SHOWN = 'return shown.length'
+# When the page asked for its synthesiser, and when the first bird showed, on the page's clock.
+SYNTHESISER_ASKED = """
+const asked = performance.getEntriesByType('resource').find((entry) => /[/]sound[.]wasm$/.test(entry.name));
+return asked && 'bird' in seen ? [asked.fetchStart, seen.bird] : null;
+"""
 SOUNDING = 'return contexts.some((context) => context.ran)'
 SAMPLE_RATE = 48000  # the core's
 ACROSS_TOLERANCE = 0.02  # the place rounded to whole pixels
@@ -147,6 +158,16 @@ class SoundTest(SoundSession):
         self.assertIsNone(self.next_bird_sound())
         self.assertEqual(self.sounds(), [])
 
+    def test_the_synthesiser_comes_once_a_sound_may_play(self):
+        # Nothing sounds before the first bird or the player's first gesture: what only sound
+        # needs must not delay the first bird on a slow network.
+        if ENGINE == 'firefox':
+            self.skipTest("puppeteer's every script in Firefox counts as the player's gesture")
+        self.assertTrue(wait_for(lambda: self.page.run(SYNTHESISER_ASKED), EVERY_BIRD_SHOWN),
+                        'the synthesiser was never asked for')
+        asked, bird = self.page.run(SYNTHESISER_ASKED)
+        self.assertGreaterEqual(asked, bird, 'the synthesiser was asked for before the first bird')
+
     def test_each_bird_is_heard_where_it_shows_with_its_number_of_pulses(self):
         self.first_key('h')  # the keys said
         heard = {}
@@ -188,7 +209,7 @@ class SoundTest(SoundSession):
 
     def test_without_sound_the_game_plays_on_silently_with_one_warning(self):
         for breaking, lost_at_the_first_bird in (('missing', False), ('refused', False),
-                                                 ('lost', True)):
+                                                 ('lost', True), ('cut', False)):
             with self.subTest(breaking):
                 self.page.run("sessionStorage.setItem('soundBreaks', arguments[0])", breaking)
                 self.load()

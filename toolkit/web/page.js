@@ -120,22 +120,30 @@ mergeInto(LibraryManager.library, {
         sound.fail(error);
       }
     },
-    // Its only import ends it where the C library would end a program: never in play.
+    // Once the frame that shows what asked for it (the first bird) is drawn: on a slow phone its
+    // compiling and its first tones would hold that frame up. Its only import ends it where the C
+    // library would end a program: never in play.
     askForTheSynthesiser: () => {
       if (sound.asked) return;
       sound.asked = true;
       const stopped = () => { throw new Error('the synthesiser stopped'); };
-      fetch('sound.wasm')
+      page.afterAFrame()
+          .then(() => fetch('sound.wasm'))
           .then((response) => response.ok ? response.arrayBuffer()
                 : Promise.reject(new Error(`sound.wasm: ${response.status}`)))
           .then((bytes) => WebAssembly.instantiate(
               bytes, {wasi_snapshot_preview1: {proc_exit: stopped}}))
           .then(({instance}) => {
             instance.exports._initialize();
-            instance.exports.prepare();
-            sound.synthesiser = instance.exports;
+            return sound.prepareTones(instance.exports, 0);
           })
+          .then((synthesiser) => { sound.synthesiser = synthesiser; })
           .catch(sound.fail);
+    },
+    // The fixed tones, one a task.
+    prepareTones: (synthesiser, cue) => {
+      const next = synthesiser.prepare(cue);
+      return next ? page.after(0).then(() => sound.prepareTones(synthesiser, next)) : synthesiser;
     },
     changed: () => {
       const {state} = sound.made;
@@ -166,6 +174,7 @@ mergeInto(LibraryManager.library, {
   // From the moment the page's code runs: a key pressed before it came counts where the browser
   // remembers that the player has pressed one (userActivation). Emscripten's optimiser reads no
   // optional chaining.
+  $sound__deps: ['$page'],
   $sound__postset: "sound.listen('add');" +
       "if ('userActivation' in navigator && navigator.userActivation.hasBeenActive) sound.allow();",
 

@@ -39,12 +39,16 @@ using zappling::Cue;
 
 extern "C" {
 
-__attribute__((export_name("prepare"))) void prepare() {
-    for (int cue = 0; cue < zappling::Cues; ++cue) {
-        if (zappling::toneIsFixed(static_cast<Cue>(cue))) {
-            zappling::fixedTones[cue] = zappling::toneOf(static_cast<Cue>(cue), {}, 1);
-        }
+// Makes the tone of one cue if it is fixed, one cue a call, so that a phone's frame is never
+// held up for all of them at once: the next cue to prepare, or 0 once all are.
+__attribute__((export_name("prepare"))) int prepare(int cue) {
+    if (cue < 0 || cue >= zappling::Cues) {
+        return 0;
     }
+    if (zappling::toneIsFixed(static_cast<Cue>(cue))) {
+        zappling::fixedTones[cue] = zappling::toneOf(static_cast<Cue>(cue), {}, 1);
+    }
+    return cue + 1 < zappling::Cues ? cue + 1 : 0;
 }
 
 // The cue's frames, in left() and right() until the next cue is made; none for a cue unknown.
