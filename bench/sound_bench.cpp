@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 
 #include "bench/bird_timers.h"
 #include "bench/processes.h"
+#include "bench/sound_server.h"
 #include "bench/table.h"
 #include "rules/bird_cycle.h"
 #include "scene/names.h"
@@ -41,11 +43,15 @@ constexpr int RecordedChannels = 2;
 constexpr int LoudSample = 64;                                 // of 32767: the sound has started
 constexpr auto SilenceBefore = std::chrono::milliseconds(100); // before a sound that counts
 constexpr auto LongestWait = std::chrono::milliseconds(500);   // a bird's sound comes sooner
+constexpr auto RecordingSettles = std::chrono::seconds(1);     // from its first chunk
 constexpr std::array<std::string_view, 3> Birds{names::Bild1, names::Bild2, names::Bild3};
 
 std::mutex heardMutex;
 std::vector<Clock::time_point> soundsStarted; // after a silence, at the monitor
 std::vector<Clock::time_point> birdsUp;
+// The recording delivers its frames: the monitor's first chunks come late, and a sound among
+// them would be timed late by that.
+std::atomic<bool> recordingStarted = false;
 
 double msBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -61,6 +67,7 @@ void listen(const std::filesystem::path& monitor) {
         std::chrono::duration<double>(1.0 / SampleRate));
     while (recording.read(reinterpret_cast<char*>(chunk.data()), sizeof chunk)) {
         const Clock::time_point came = Clock::now();
+        recordingStarted = true;
         const std::size_t frames = chunk.size() / RecordedChannels;
         for (std::size_t i = 0; i < frames; ++i) {
             const bool loud = std::abs(chunk[2 * i]) + std::abs(chunk[2 * i + 1]) > LoudSample;
@@ -103,15 +110,6 @@ std::vector<double> delaysHeard() {
     return delays;
 }
 
-void waitFor(const std::filesystem::path& path) {
-    for (int tries = 0; !std::filesystem::exists(path); ++tries) {
-        if (tries == 100) {
-            throw std::runtime_error("no " + path.string() + " after 10 s");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-}
-
 // The game until enough birds were heard, and how soon each was.
 std::vector<double> playUntilHeard(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -134,13 +132,8 @@ std::vector<double> playUntilHeard(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    char folderName[] = "/tmp/zappling-sound-bench-XXXXXX";
-    const std::filesystem::path folder = mkdtemp(folderName);
-    const RunningProgram server({ZAPPLING_SOUND_SERVER, folder.string()});
-    waitFor(folder / "socket");
-    const std::string pulseServer = "unix:" + (folder / "socket").string();
-    setenv("PULSE_SERVER", pulseServer.c_str(), 1);
-    const std::filesystem::path monitor = folder / "monitor";
+    const OwnSoundServer server;
+    const std::filesystem::path monitor = server.folder() / "monitor";
     mkfifo(monitor.c_str(), 0600);
     std::optional<RunningProgram> recorder(std::vector<std::string>{
         "/bin/sh", "-c",
@@ -148,10 +141,13 @@ int main(int argc, char* argv[]) {
         "--device=out.monitor >" +
             monitor.string()});
     std::thread listening(listen, monitor);
+    while (!recordingStarted) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(RecordingSettles);
     const Stats delays = statsOf(playUntilHeard(argc, argv));
     recorder.reset(); // the recording ends, and with it the listening
     listening.join();
-    std::filesystem::remove_all(folder);
 
     printFigure("Bird up to its sound at the monitor, median of 20", "ms", {delays.median}, 0.0,
                 50.0, "< 50");

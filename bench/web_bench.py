@@ -5,11 +5,16 @@ it (scripts/serve_site.py: the build's compressed copies, brotli first):
 - the size of the site, plain and as the server sends it;
 - its first frame against a bare page that draws the same status area in plain HTML
   (bench/web_floor.html), taking turns, on the loopback and on a phone's network;
-- a phone's first visits (its screen, a processor four times slower), on the loopback and on two
-  slow networks: the navigation to the first frame, to the game's code taking the page over and
-  to the first bird on the screen, how late that bird is, and the bytes that came before it;
+- a phone's first visits (its screen, a processor four times slower), on the loopback, on slow 4G
+  and on slow 3G: the navigation to the first frame, to the game's code taking the page over and
+  to the first bird on the screen, that bird after the first paint (due 1500 ms after it) and
+  after its due time by the game's clock, and the bytes that came before it, all of them and the
+  WebAssembly's;
 - the time from a press on the field to the frame that shows the shorter bar, against the bare
-  page, whose bar a press shortens too, the two pressed in turns.
+  page, whose bar a press shortens too, the two pressed in turns;
+- the page at rest, played by nobody: the share of a core that Chromium takes, and how busy its
+  main thread is, against the bare page showing and hiding three pictures as the birds come and
+  go.
 
 Usage: PYTHONPATH=tests/web web_bench.py <site folder>   (scripts/bench runs it so)"""
 import contextlib
@@ -30,8 +35,10 @@ TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.append(os.path.join(TOP, 'scripts'))
 from browser import CENTRE, QuietHandler, QuietServer, chromium, wait_for  # noqa: E402
 from serve_site import ENCODINGS, SiteHandler  # noqa: E402
+from web_sound_bench import cpu_seconds, processes_under  # noqa: E402
 
-START_UPS = 25  # first visits of each page on each network
+START_UPS = 25  # first visits of each page on each network, for the first frame
+FIRST_VISITS = 7  # a phone's first visits on each network, to the first bird
 # Presses on each page's field, taking turns: each lands anywhere in a frame's time, and it takes
 # this many for steady medians.
 PRESSES = 300
@@ -40,6 +47,12 @@ SIZE_BUDGET = 300 * 1024  # bytes, before compression
 FIRST_FRAME_RATIO = 1.1
 FIRST_BIRD_DUE = 1500  # ms after the window was first shown: the first bird's timer
 LATENESS_BUDGET = 100  # ms after its due time, median
+WORST_AFTER_PAINT = 1600  # ms from the first paint to the slowest first bird
+IDLE_SECONDS = 30  # s of the page at rest whose CPU time is measured
+IDLE_ROUNDS = 5  # stretches at rest of each page, taking turns
+SETTLING = 5  # s for a page at rest to settle before its CPU time is measured
+IDLE_BUDGET = 0.2  # percentage points of a core over the bare page
+MAIN_THREAD_BUDGET = 0.5  # % of the time the main thread may be busy at rest
 PRESS_BUDGET = 16.0  # ms: one frame at 60 Hz
 SLOWER_PROCESSOR = 4  # Chromium's emulation of a phone's processor: this many times slower
 BIRD_UP = 1.0  # s that a bird stays up where it is
@@ -55,10 +68,11 @@ def network(down, up, latency):
 # A phone's screen, upright: the window shrinks to fit it, and on its 2.625 device pixels to a
 # pixel the page shows the pictures drawn at twice the size.
 PHONE_SCREEN = {'width': 412, 'height': 915, 'deviceScaleFactor': 2.625, 'mobile': True}
-PHONE_NETWORK = network(1600, 750, 150)
-SLOW_NETWORK = network(400, 400, 400)
-FIRST_VISIT_NETWORKS = (('on the loopback', None), ('at 1.6 Mbit/s and 150 ms', PHONE_NETWORK),
-                        ('at 400 kbit/s and 400 ms', SLOW_NETWORK))
+PHONE_NETWORK = network(1600, 750, 150)  # slow 4G
+SLOW_NETWORK = network(400, 400, 400)  # slow 3G
+FIRST_VISIT_NETWORKS = (('on the loopback', None),
+                        ('on slow 4G (1.6 Mbit/s, 150 ms)', PHONE_NETWORK),
+                        ('on slow 3G (400 kbit/s, 400 ms)', SLOW_NETWORK))
 
 # The time, from the start of the navigation, at which the first frame that shows the status area
 # was on the screen: the browser's first contentful paint, where the status area stood in the page
@@ -81,6 +95,7 @@ const firstPaint = new Promise((painted) => {
 });
 const frameAfterNext = () => new Promise((drawn) =>
     requestAnimationFrame(() => requestAnimationFrame(() => drawn(performance.now()))));
+window.firstPaint = firstPaint;
 window.firstFrame = sceneShown.then((sceneAt) => firstPaint.then((paintedAt) =>
     sceneAt <= paintedAt ? paintedAt : frameAfterNext()));
 """
@@ -125,12 +140,12 @@ window.firstBird = new Promise((seen) => {
 });
 """
 
-# What came over the network before a time: the page itself and every response that had ended by
-# then, compressed as sent and with its headers.
+# What came over the network before a time, of the files whose names end as given: the page
+# itself and every response that had ended by then, compressed as sent and with its headers.
 BYTES_BEFORE = """
-const [time] = arguments;
+const [time, ending] = arguments;
 return [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
-    .filter((entry) => entry.responseEnd <= time)
+    .filter((entry) => entry.responseEnd <= time && entry.name.endsWith(ending))
     .reduce((sum, entry) => sum + entry.transferSize, 0);
 """
 
@@ -249,11 +264,13 @@ def game_visit(page, url):
     """The navigation's times to the game's first frame, to its code taking over and to its first
     bird; that bird's lateness; the bytes that came before it."""
     first_visit(page, url)
-    frame, took_over, bird = page.driver.execute_async_script(
-        'Promise.all([firstFrame, tookOver, firstBird]).then(arguments[0])')
+    frame, painted, took_over, bird = page.driver.execute_async_script(
+        'Promise.all([firstFrame, firstPaint, tookOver, firstBird]).then(arguments[0])')
     return {'first frame': frame, 'took over': took_over, 'first bird': bird['at'],
+            'after the paint': bird['at'] - painted,
             'lateness': bird['at'] - bird['clockStartedAt'] - FIRST_BIRD_DUE,
-            'bytes': page.run(BYTES_BEFORE, bird['at'])}
+            'bytes': page.run(BYTES_BEFORE, bird['at'], ''),
+            'WebAssembly': page.run(BYTES_BEFORE, bird['at'], '.wasm')}
 
 
 def game_visits(url, network):
@@ -261,7 +278,7 @@ def game_visits(url, network):
     processor."""
     with browser(FIRST_FRAME + TOOK_OVER + FIRST_BIRD, network, SLOWER_PROCESSOR,
                  PHONE_SCREEN) as page:
-        visits = [game_visit(page, url) for _ in range(START_UPS)]
+        visits = [game_visit(page, url) for _ in range(FIRST_VISITS)]
     return {figure: [visit[figure] for visit in visits] for figure in visits[0]}
 
 
@@ -303,6 +320,39 @@ def press_times(game_url, floor_url):
             for page, (load_gun, field) in zip(pages, places):
                 press_field(page, count, load_gun, field)
         return [page.run('return presses') for page in pages]
+
+
+def at_rest(url):
+    """With the page open and played by nobody, once it has settled: the share of a core that
+    Chromium's processes take over IDLE_SECONDS, and the share of that time in which the page's
+    main thread ran a task."""
+    with browser('') as page:
+        page.get(url)
+        wait_for(lambda: page.run(SETTLED), 30)
+        time.sleep(SETTLING)
+        cdp = page.driver.execute_cdp_cmd
+        cdp('Performance.enable', {})
+
+        def busy():
+            metrics = cdp('Performance.getMetrics', {})['metrics']
+            return next(metric['value'] for metric in metrics if metric['name'] == 'TaskDuration')
+
+        pids = processes_under(page.driver.service.process.pid)
+        cpu_before, busy_before = cpu_seconds(pids), busy()
+        time.sleep(IDLE_SECONDS)
+        cpu_after, busy_after = cpu_seconds(pids), busy()
+    cpu = sum(cpu_after[pid] - cpu_before[pid] for pid in cpu_after if pid in cpu_before)
+    return cpu / IDLE_SECONDS * 100, (busy_after - busy_before) / IDLE_SECONDS * 100
+
+
+def rests(game_url, floor_url):
+    """Both pages at rest, taking turns: each figure of at_rest, for the game and the floor."""
+    game, floor = [], []
+    for _ in range(IDLE_ROUNDS):
+        game.append(at_rest(game_url))
+        floor.append(at_rest(floor_url))
+    return [[figures[i] for figures in game] for i in range(2)], \
+        [[figures[i] for figures in floor] for i in range(2)]
 
 
 def site_files(site):
@@ -352,11 +402,17 @@ def first_visit_rows(where, figures):
     figure_row(f'{first} navigation to the first frame', 'ms', figures['first frame'])
     figure_row('The same: to the game taking over', 'ms', figures['took over'])
     figure_row('The same: to the first bird on the screen', 'ms', figures['first bird'])
+    worst = max(figures['after the paint'])
+    figure_row('The same: the first bird after the first paint', 'ms', figures['after the paint'],
+               budget=f'median <= {FIRST_BIRD_DUE}, worst < {WORST_AFTER_PAINT}',
+               met=lambda median, _: median <= FIRST_BIRD_DUE and worst < WORST_AFTER_PAINT)
     figure_row('The same: the first bird after its due time', 'ms', figures['lateness'],
                budget=f'median <= {LATENESS_BUDGET}',
                met=lambda lateness, _: lateness <= LATENESS_BUDGET)
     figure_row('The same: bytes sent before the first bird, compressed', 'KB',
                [size / 1024 for size in figures['bytes']])
+    figure_row('The same: of them WebAssembly', 'KB',
+               [size / 1024 for size in figures['WebAssembly']])
 
 
 def main(site):
@@ -368,6 +424,7 @@ def main(site):
         os.mkdir(floor_folder)
         shutil.copy(os.path.join(TOP, 'bench', 'web_floor.html'),
                     os.path.join(floor_folder, 'index.html'))
+        shutil.copy(os.path.join(site, 'pictures', 'bird.webp'), floor_folder)
         compress(floor_folder)
         with hosted(root) as url:
             game_url, floor_url = url + 'site/', url + 'floor/'
@@ -376,6 +433,8 @@ def main(site):
             visits = [(where, game_visits(game_url, conditions))
                       for where, conditions in FIRST_VISIT_NETWORKS]
             game_presses, floor_presses = press_times(game_url, floor_url)
+            (game_cpu, game_busy), (floor_cpu, floor_busy) = rests(game_url,
+                                                                   floor_url + '?birds')
 
     size = sum(map(os.path.getsize, site_files(site)))
     sent = sum(map(sent_size, site_files(site)))
@@ -400,6 +459,11 @@ def main(site):
                [press['framesBefore'] for press in game_presses],
                [press['framesBefore'] for press in floor_presses],
                budget="median the floor's", met=lambda game, floor: game == floor)
+    figure_row(f"At rest, played by nobody: Chromium's CPU time over {IDLE_SECONDS} s",
+               '% of a core', game_cpu, floor_cpu, budget=f'<= floor + {IDLE_BUDGET}',
+               met=lambda game, floor: game <= floor + IDLE_BUDGET)
+    figure_row('The same: its main thread busy', '% of the time', game_busy, floor_busy,
+               budget=f'< {MAIN_THREAD_BUDGET}', met=lambda game, _: game < MAIN_THREAD_BUDGET)
 
 
 if __name__ == '__main__':

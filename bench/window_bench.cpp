@@ -14,6 +14,7 @@
 
 #include "bench/layout.h"
 #include "bench/processes.h"
+#include "bench/sound_server.h"
 #include "bench/table.h"
 #include "bench/x_pixels.h"
 
@@ -141,11 +142,13 @@ struct PressedWindow {
 };
 
 // The windows side by side, pressed in turns so that all see the same load: "Load Gun" (the bar
-// grows to full), then the field (a shot takes it back). The game's press on the field is held
-// against the bare floor; its press on "Load Gun", which goes through Qt's stock push button,
-// against the floor with a stock push button there.
+// grows to full), then the field (a shot takes it back), each playing its sounds to a sound server
+// of the bench's own. The game's press on the field is held against the floor, whose press plays
+// a tone made on a thread of its own; its press on "Load Gun", which goes through Qt's stock push
+// button, against the floor with a stock push button there.
 void measurePresses(XServer& screen, const Program& game, const Program& floor,
                     const Program& floorWithButton) {
+    const OwnSoundServer sound;
     PressedWindow gameWindow(screen, game, 0);
     PressedWindow floorWindow(screen, floor, 1);
     PressedWindow buttonFloorWindow(screen, floorWithButton, 2);
@@ -157,10 +160,10 @@ void measurePresses(XServer& screen, const Program& game, const Program& floor,
             p->shorter.push_back(clickToScreen(screen, p->window, FieldPress, false));
         }
     }
-    printComparison("Press on the field to a shorter bar", "ms", gameWindow.shorter,
-                    floorWindow.shorter, 1.25, 2.0);
-    printComparison("Press on Load Gun to a longer bar", "ms", gameWindow.longer,
-                    buttonFloorWindow.longer, 1.25, 2.0);
+    printComparison("Press on the field to a shorter bar, with sound", "ms", gameWindow.shorter,
+                    floorWindow.shorter, 1.05, 2.0);
+    printComparison("Press on Load Gun to a longer bar, with sound", "ms", gameWindow.longer,
+                    buttonFloorWindow.longer, 1.05, 2.0);
 }
 
 void measureIdle(XServer& screen, const Program& game) {
