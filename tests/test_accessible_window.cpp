@@ -256,6 +256,22 @@ private slots:
 #endif
     }
 
+    // What is said is for a screen reader: without one, nothing is made for it.
+    void withoutAScreenReaderNothingIsSaid() {
+        QAccessible::setActive(false);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        heard.clear();
+        const auto platforms = QAccessible::installUpdateHandler(&hear);
+        game->say("Missed: 3");
+        QAccessible::installUpdateHandler(platforms);
+        QCOMPARE(heard, QStringList());
+#else
+        game->say("Missed: 3");
+        QCOMPARE(namesOfChildren(accessible(game->window().statusBar().object())),
+                 QStringList({"Ammunition"}));
+#endif
+    }
+
     // An alert named by its title, whose text is its prompt's, not its description as well
     // (read twice, then); the prompt marked German over its whole text, and Yes in the focus.
     void theDialogIsAnAlertReadOnceInGermanWithYesInTheFocus() {

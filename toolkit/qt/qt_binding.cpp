@@ -76,7 +76,12 @@ void QtBinding::meterChanged(const Element& meter, const MeterReading& reading) 
     QAccessible::updateAccessibility(&event);
 }
 
+// Without a screen reader nobody hears it: nothing is made for it, and what a press shows is not
+// held up by that.
 void QtBinding::say(std::string_view phrase) {
+    if (!screenReaderListens_) {
+        return;
+    }
     holdWhileThePressIsNew();
     if (pressIsNew_.isActive()) {
         heldPhrases_.append(qText(phrase)); // in order, after those held already
