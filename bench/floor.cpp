@@ -134,6 +134,9 @@ private:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Without a sound server Qt's sound backend warns at every start: the bench's output keeps to
+    // its table.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
     SoundThread sound;
     Floor floor(app.arguments().contains("--push-button"), sound);
