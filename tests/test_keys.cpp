@@ -124,8 +124,10 @@ private slots:
     void keysThatMustNotShootDoNot() {
         ZapplingGame game;
         game.showAt(Bild1, 0.f, 3000.f);
-        QVERIFY(game.pressKey("1", true));
-        QVERIFY(game.pressKey(" ", true));
+        QVERIFY(game.keyDown({.key = "1", .saidRepeat = true}));
+        QVERIFY(game.keyDown({.key = " ", .saidRepeat = true}));
+        game.keyUp({.key = "1"});
+        game.keyUp({.key = " "});
         QCOMPARE(game.ammunition(), 1005.f);
         for (const char* notTheGames : {"x", "\t", "\r", "0", "4", "="}) {
             QVERIFY2(!game.pressKey(notTheGames), notTheGames);
@@ -148,6 +150,58 @@ private slots:
         QVERIFY(!game.paused());
         QCOMPARE(game.settings().pace, 1);
         QVERIFY(!game.settings().oneSwitch);
+    }
+
+    // One press, one shot, however a held key's repeats come: as X11 sends them, a release and a
+    // press stamped with one time (that Qt calls a repeat only when it already has the press),
+    // as a press of a key still down (the browsers), on a busy machine late, with the
+    // game's clock gone on meanwhile. Each event: v a press, V one that the system calls a
+    // repeat, ^ a release, then the key and the system's time for it ("-": none, as a test's own
+    // keys have); ~ the keyboard gone to another window.
+    void aHeldKeyIsOneShot_data() {
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<int>("lateBy"); // ms on the game's clock before each event comes
+        QTest::addColumn<int>("shots");
+        const QString xRepeats = "v1@100 ^1@600 v1@600 ^1@633 v1@633 ^1@666 v1@666 ^1@700";
+        QTest::newRow("X11, Qt sure of it")
+            << "v1@100 ^1@600 V1@600 ^1@633 V1@633 ^1@700" << 0 << 1;
+        QTest::newRow("X11, the press not come") << xRepeats << 0 << 1;
+        QTest::newRow("X11, late on a busy machine") << xRepeats << 300 << 1;
+        QTest::newRow("a press while down") << "v1@100 v1@600 v1@633 V1@666 ^1@700" << 0 << 1;
+        QTest::newRow("two presses") << "v1@100 ^1@180 v1@400 ^1@480" << 0 << 2;
+        QTest::newRow("two presses, one stamp") << "v1@100 ^1@100 v1@900 ^1@900" << 0 << 2;
+        QTest::newRow("unstamped") << "v1@- ^1@- v1@- ^1@-" << 0 << 2;
+        QTest::newRow("held by another key")
+            << "v1@100 v2@150 ^1@200 ^2@600 v2@600 ^2@633 v2@633 ^2@700" << 0 << 2;
+        QTest::newRow("the release went elsewhere") << "v1@100 ~ v1@900 ^1@950" << 0 << 2;
+    }
+
+    void aHeldKeyIsOneShot() {
+        QFETCH(QString, events);
+        QFETCH(int, lateBy);
+        QFETCH(int, shots);
+        ZapplingGame game; // its birds come and go meanwhile
+        for (const QString& event : events.split(' ')) {
+            game.advance(lateBy);
+            if (event == "~") {
+                game.keyboardLeft();
+                continue;
+            }
+            const std::string key = event.mid(1, 1).toStdString();
+            const QString stamp = event.section('@', 1);
+            std::optional<Milliseconds> sentAt;
+            if (stamp != "-") {
+                sentAt = stamp.toLongLong();
+            }
+            const KeyStroke stroke{
+                .key = key, .sentAt = sentAt, .saidRepeat = event.startsWith('V')};
+            if (event.startsWith('^')) {
+                game.keyUp(stroke);
+            } else {
+                QVERIFY(game.keyDown(stroke));
+            }
+        }
+        QCOMPARE(game.ammunition(), 1005.f - 100.f * static_cast<float>(shots));
     }
 
     // A bird stays up the game's second times the player's pace, from 1 to 10, said as it

@@ -205,6 +205,7 @@ private slots:
         QTest::keyClick(counter, Qt::Key_1, Qt::ControlModifier);
         QKeyEvent held(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1", true);
         QApplication::sendEvent(counter, &held);
+        QTest::keyRelease(game->window().windowHandle(), Qt::Key_1); // the counter keeps its own
         QCOMPARE(ammunition(), 1005.f);
         QTest::keyClick(counter, Qt::Key_1);
         QCOMPARE(game->scene().element(E_Killed).text, "1");
@@ -224,6 +225,28 @@ private slots:
         QTest::keyClick(view(B_Reload), Qt::Key_P);
         QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(400, 100));
         QCOMPARE(ammunition(), 1805.f);
+    }
+
+    // A held key's repeat as X11 sends it, a release and a press stamped with one time, is no
+    // shot even where Qt does not call it a repeat; a press at another time is, and so is a press
+    // after the keyboard went to another window, which took the release.
+    void aRepeatIsKnownByTheTimeTheWindowSystemGaveIt() {
+        const auto send = [this](QEvent::Type type, quint64 sentAt) {
+            QKeyEvent key(type, Qt::Key_1, Qt::NoModifier, "1");
+            key.setTimestamp(sentAt);
+            QApplication::sendEvent(&game->window(), &key);
+        };
+        send(QEvent::KeyPress, 1000);
+        send(QEvent::KeyRelease, 1500);
+        send(QEvent::KeyPress, 1500);
+        send(QEvent::KeyRelease, 1530);
+        QCOMPARE(ammunition(), 905.f);
+        send(QEvent::KeyPress, 2000);
+        QCOMPARE(ammunition(), 805.f);
+        QEvent left(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&game->window(), &left);
+        send(QEvent::KeyPress, 3000);
+        QCOMPARE(ammunition(), 705.f);
     }
 
     // The pace is kept for the next game where Qt keeps a program's settings; a kept value that
@@ -356,8 +379,10 @@ private slots:
         game->scene().setLeft(Bild2, 3000.f);
         game->scene().setTop(Bild2, 3000.f);
         game->scene().setVisible(Bild2, true);
-        const QByteArray report = standardErrorOf(
+        QByteArray report = standardErrorOf(
             [&] { QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(220, 220)); });
+        // The sound's thread tells of a missing sound output whenever it finds out: maybe now.
+        report.replace("zappling: no sound: no sound output found\n", "");
         QCOMPARE(report, "zappling: Bild2_Click: \"abc\" is not a number\n");
         QVERIFY(!view(Bild2)->isVisible());
         QVERIFY(view(Killed)->isVisible());

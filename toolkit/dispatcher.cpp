@@ -59,18 +59,31 @@ void Dispatcher::routeInput(std::string_view source) {
     }
 }
 
-bool Dispatcher::key(std::string_view key, Milliseconds now, bool repeat) {
-    const auto keys = scene_.definition().keys;
-    const auto found =
-        std::find_if(keys.begin(), keys.end(), [key](const KeyBinding& k) { return k.key == key; });
-    if (found == keys.end()) {
+bool Dispatcher::key(const KeyStroke& press, Milliseconds now) {
+    const KeyBinding* found = gameKey(press.key);
+    if (!found) {
         return false;
     }
-    if (!repeat && !handlerRunning_) {
+    if (!heldKeys_.pressIsRepeat(press) && !handlerRunning_) {
         act(*found, now);
         speech_.sayGathered();
     }
     return true;
+}
+
+bool Dispatcher::keyReleased(const KeyStroke& release) {
+    if (!gameKey(release.key)) {
+        return false;
+    }
+    heldKeys_.released(release);
+    return true;
+}
+
+const KeyBinding* Dispatcher::gameKey(std::string_view key) const {
+    const auto keys = scene_.definition().keys;
+    const auto found =
+        std::find_if(keys.begin(), keys.end(), [key](const KeyBinding& k) { return k.key == key; });
+    return found == keys.end() ? nullptr : &*found;
 }
 
 void Dispatcher::act(const KeyBinding& key, Milliseconds now) {

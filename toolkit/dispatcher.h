@@ -7,6 +7,7 @@
 
 #include "toolkit/binding.h"
 #include "toolkit/game.h"
+#include "toolkit/held_keys.h"
 #include "toolkit/keys.h"
 #include "toolkit/routing.h"
 #include "toolkit/scene.h"
@@ -34,11 +35,14 @@ public:
     // The click of one element, as a push button reports it. Dropped while a handler runs.
     void click(std::string_view element);
 
-    // A key pressed at `now` on the binding's clock, named as keys.h names it; `repeat` for the
-    // repeats of a held key, which do nothing. Whether the key is one of the game's: the binding
-    // leaves the others to the window, as it leaves the game's to nobody else. Like a press,
-    // dropped while a handler runs.
-    bool key(std::string_view key, Milliseconds now, bool repeat = false);
+    // A key pressed at `now` on the binding's clock; the repeats of a held key do nothing
+    // (held_keys.h). Whether the key is one of the game's: the binding leaves the others to the
+    // window, as it leaves the game's to nobody else. Like a press, dropped while a handler runs.
+    bool key(const KeyStroke& press, Milliseconds now);
+    // A key let go, also while a handler runs; and the keyboard gone to another window, which
+    // takes the releases still to come.
+    bool keyReleased(const KeyStroke& release);
+    void keyboardLeft() { heldKeys_.forgetAll(); }
 
     const PlayerSettings& settings() const { return settings_; }
     bool paused() const { return timers_.paused(); }
@@ -55,6 +59,7 @@ public:
     bool handlerRunning() const { return handlerRunning_; }
 
 private:
+    const KeyBinding* gameKey(std::string_view key) const;
     void route(std::string_view source, Event event);
     void routeInput(std::string_view source);
     void written(const Element& element, Property property);
@@ -77,6 +82,7 @@ private:
     bool tickRewrotePeriod_ = false;
     bool handlerRunning_ = false;
     std::vector<const Element*> upInOrder_; // the pictures that show, the first up first
+    HeldKeys heldKeys_;
     Game game_;
     std::span<const Route> routes_;
     TimerSchedule timers_;

@@ -223,6 +223,38 @@ class KeysTest(KeysSession):
                 else:
                     self.assertEqual(self.view()['bar'], bar)
 
+    def test_a_held_key_is_one_shot_however_its_repeats_come(self):
+        # Each event as the browser would send it to the game area, a few ms apart as a
+        # keyboard's are: v a key going down, V one that the browser calls a repeat, ^ one let
+        # go, ~ the browser's window losing the keyboard.
+        send = """
+const field = document.getElementById('field');
+return (async () => {
+  for (const event of arguments[0].split(' ')) {
+    await new Promise((later) => setTimeout(later, 20));
+    if (event === '~') {
+      dispatchEvent(new FocusEvent('blur'));
+      continue;
+    }
+    field.dispatchEvent(new KeyboardEvent(event === '^' ? 'keyup' : 'keydown',
+                                          {key: '1', repeat: event === 'V', bubbles: true}));
+  }
+})();
+"""
+        shots_left = ("return Number(document.querySelector('#field [role=progressbar]')"
+                      ".getAttribute('aria-valuenow'))")
+        self.page.run("document.getElementById('field').focus()")
+        for events, shots in (('v V V V ^', 1),  # the browser's repeats
+                              ('v v v v ^', 1),  # a key still down, unmarked
+                              ('v ^ v ^', 2),
+                              ('v ~ v ^', 2)):  # let go where the game did not see it
+            with self.subTest(events):
+                self.page.key('r')
+                self.assertTrue(wait_for(lambda: self.view()['bar'] == 133, PATIENCE))
+                full = self.page.run(shots_left)
+                self.page.run(send, events)
+                self.assertEqual(self.page.run(shots_left), full - shots)
+
     def test_a_focused_button_keeps_space(self):
         self.page.run("document.querySelector('#field button').focus()")
         self.page.key(' ')

@@ -43,9 +43,16 @@ void Headless::pressOn(std::string_view name) {
     pressAt(e.left + e.width / 2, e.top + e.height / 2);
 }
 
-bool Headless::pressKey(std::string_view key, bool repeat) {
+// Unstamped, as a test's keys are: a tap at the same time as the last is no repeat of it.
+bool Headless::pressKey(std::string_view key) {
+    const bool taken = keyDown({.key = key});
+    keyUp({.key = key});
+    return taken;
+}
+
+bool Headless::keyDown(const KeyStroke& press) {
     bool taken = false;
-    deliver([&] { taken = dispatcher_.key(key, now_, repeat); });
+    deliver([&] { taken = dispatcher_.key(press, now_); });
     return taken;
 }
 

@@ -64,8 +64,12 @@ public:
     void pressAt(float x, float y);      // twips, client area
     void pressOn(std::string_view name); // at the middle of the element's rectangle
 
-    // A key pressed now, as keys.h names it; whether the game took it.
-    bool pressKey(std::string_view key, bool repeat = false);
+    // A key pressed now and let go, as keys.h names it; whether the game took it.
+    bool pressKey(std::string_view key);
+    // The halves of a keystroke as a window system sends them (held_keys.h), delivered now.
+    bool keyDown(const KeyStroke& press);
+    void keyUp(const KeyStroke& release) { dispatcher_.keyReleased(release); }
+    void keyboardLeft() { dispatcher_.keyboardLeft(); }
     bool paused() const { return dispatcher_.paused(); }
     const PlayerSettings& settings() const { return dispatcher_.settings(); }
     // What is shown of a pause, as it changes.

@@ -62,6 +62,13 @@ QtBinding::QtBinding(const SceneDefinition& definition, std::span<const Route> r
 
 QtBinding::~QtBinding() { QAccessible::removeActivationObserver(this); }
 
+// The keys' releases are watched where the window system delivers them too, before any view:
+// a counter with the focus keeps a release to itself.
+void QtBinding::show() {
+    window_.show();
+    window_.windowHandle()->installEventFilter(this);
+}
+
 void QtBinding::accessibilityActiveChanged(bool active) { screenReaderListens_ = active; }
 
 float QtBinding::outerWidth() const { return toTwips(window_.frameGeometry().width()); }
@@ -126,19 +133,41 @@ void QtBinding::keepSetting(std::string_view name, std::string_view value) {
     keptSettings().setValue(qText(name), qText(value));
 }
 
+// A key as the game names it: what it types, lower case. Qt's own events, a test's among them,
+// carry no time of the window system's.
+KeyStroke QtBinding::strokeOf(const QKeyEvent& event, const std::string& typed) {
+    const auto sentAt = static_cast<Milliseconds>(event.timestamp());
+    return {.key = typed,
+            .sentAt = sentAt ? std::optional(sentAt) : std::nullopt,
+            .saidRepeat = event.isAutoRepeat()};
+}
+
 // A key that no view of the window took, named by what it types: digits and letters alone or
 // with Shift (the keypad's digits too), so that the desktop's and a screen reader's shortcuts,
 // which come with Control, Alt or the Super key, stay theirs.
 bool QtBinding::takeKey(const QKeyEvent& event) {
     const Qt::KeyboardModifiers shortcuts =
         Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    const QString typed = event.text().toLower();
-    if ((event.modifiers() & shortcuts) || typed.size() != 1) {
+    const std::string typed = event.text().toLower().toStdString();
+    if ((event.modifiers() & shortcuts) || event.text().size() != 1) {
         return false;
     }
-    const bool taken = dispatcher_.key(typed.toStdString(), clock_.elapsed(), event.isAutoRepeat());
+    const bool taken = dispatcher_.key(strokeOf(event, typed), clock_.elapsed());
     armFor(dispatcher_.nextTickDue()); // a pause holds the clock of the game, and lets it go
     return taken;
+}
+
+// What tells a held key's repeats from its presses: each release, seen once or twice on its way
+// to a view, and the keyboard leaving the window, whose releases then go elsewhere (to the
+// dialog, another program).
+void QtBinding::followTheKeyboard(const QEvent& event) {
+    if (event.type() == QEvent::KeyRelease) {
+        const auto& release = static_cast<const QKeyEvent&>(event);
+        const std::string typed = release.text().toLower().toStdString();
+        dispatcher_.keyReleased(strokeOf(release, typed));
+    } else if (event.type() == QEvent::WindowDeactivate) {
+        dispatcher_.keyboardLeft();
+    }
 }
 
 // One dialog for every round, made when first needed. Answered, it is only hidden: a screen
@@ -241,8 +270,12 @@ void QtBinding::reportError(std::string_view handler, std::string_view failure) 
     std::fprintf(stderr, "%s\n", errorLine(handler, failure).c_str());
 }
 
-// Watches the window's keys, and every event of the application while the dialog is open.
+// Watches the window's keys and activation, and every event of the application while the
+// dialog is open.
 bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ || watched == window_.windowHandle()) {
+        followTheKeyboard(*event);
+    }
     if (!openDialog_) {
         return watched == &window_ && event->type() == QEvent::KeyPress &&
                takeKey(static_cast<const QKeyEvent&>(*event));

@@ -30,7 +30,7 @@ public:
     QtBinding(const QtBinding&) = delete;
     QtBinding& operator=(const QtBinding&) = delete;
 
-    void show() { window_.show(); }
+    void show();
     FormWindow& window() { return window_; }
     Scene& scene() { return dispatcher_.scene(); }
     const Dispatcher& dispatcher() const { return dispatcher_; }
@@ -54,7 +54,9 @@ protected:
 private:
     void accessibilityActiveChanged(bool active) override;
     QMessageBox& dialog();
+    static KeyStroke strokeOf(const QKeyEvent& event, const std::string& typed);
     bool takeKey(const QKeyEvent& event);
+    void followTheKeyboard(const QEvent& event);
     void holdWhileThePressIsNew();
     void sayHeldPhrases();
     void sayNow(const QString& phrase);

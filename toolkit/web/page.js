@@ -100,6 +100,7 @@ mergeInto(LibraryManager.library, {
     synthesiser: null, // the exports of sound.wasm, once it has come
     asked: false, // whether sound.wasm has been asked for
     playing: 0, // sources not yet ended
+    leaving: false, // the page is being left: what is cut off then fails nobody
     quiet: 0, // the timeout that suspends the context, once no sound plays
     QUIET_BEFORE_SUSPENDING: 5000, // ms: longer than nearly every pause between sounds in play
     GESTURES: ['keydown', 'mousedown', 'touchend'],
@@ -165,7 +166,7 @@ mergeInto(LibraryManager.library, {
       sound.idle();
     },
     fail: (error) => {
-      if (sound.context === false) return;
+      if (sound.context === false || sound.leaving) return;
       sound.listen('remove');
       sound.context = false;
       console.warn(`Zappling plays on without sound: ${error.message ?? error.type ?? error}`);
@@ -176,6 +177,8 @@ mergeInto(LibraryManager.library, {
   // optional chaining.
   $sound__deps: ['$page'],
   $sound__postset: "sound.listen('add');" +
+      "addEventListener('pagehide', () => { sound.leaving = true; });" +
+      "addEventListener('pageshow', () => { sound.leaving = false; });" +
       "if ('userActivation' in navigator && navigator.userActivation.hasBeenActive) sound.allow();",
 
   // Made and copied out of the synthesiser's memory at once; the source starts at once, or as the
@@ -212,10 +215,13 @@ mergeInto(LibraryManager.library, {
 
   // From here on the page's presses, clicks, keys and showings go to the binding, those that
   // came before first. Presses are in pixels of the game area, whatever the window's scale.
-  zappling_page_listen: function(binding, pressed, clicked, shown, keyed) {
+  zappling_page_listen: function(binding, pressed, clicked, shown, keyed, released, left) {
     zappling.take({
-      key: (key, at, repeat) =>
-          {{{ makeDynCall('vidii', 'keyed') }}}(binding, at, key.charCodeAt(0), repeat),
+      key: (key, at, sentAt, repeat) =>
+          {{{ makeDynCall('vididi', 'keyed') }}}(binding, at, key.charCodeAt(0), sentAt, repeat),
+      release: (key, sentAt) =>
+          {{{ makeDynCall('viid', 'released') }}}(binding, key.charCodeAt(0), sentAt),
+      keyboardLeft: () => {{{ makeDynCall('vi', 'left') }}}(binding),
       press: (x, y, at) => {{{ makeDynCall('viddd', 'pressed') }}}(binding, x, y, at),
       click: (element, at) => {{{ makeDynCall('vidi', 'clicked') }}}(binding, at, element),
       shown: (visible) => {{{ makeDynCall('vii', 'shown') }}}(binding, visible),

@@ -124,16 +124,31 @@
 
   // The game's keys, each the character it types, while the keyboard is in the window: not in the
   // dialog, none with Control, Alt or Meta (the browser's and the screen reader's), nor Space on a
-  // focused button. Kept with their time until the game is ready, as presses are.
+  // focused button. Kept with their time until the game is ready, as presses are, and so are
+  // their releases and the keyboard leaving the window, which tell a held key's repeats.
   const gameKeys = field.dataset.keys ?? '';
-  game.key = (key, at, repeat) => waiting.push(() => game.key(key, at, repeat));
-  window_.addEventListener('keydown', (event) => {
+  game.key = (key, at, sentAt, repeat) => waiting.push(() => game.key(key, at, sentAt, repeat));
+  game.release = (key, sentAt) => waiting.push(() => game.release(key, sentAt));
+  game.keyboardLeft = () => waiting.push(() => game.keyboardLeft());
+  const gameKey = (event) => {
     const key = event.key.toLowerCase();
-    if (event.ctrlKey || event.altKey || event.metaKey || key.length !== 1 ||
-        !gameKeys.includes(key) || key === ' ' && event.target.closest('button')) return;
+    return key.length === 1 && gameKeys.includes(key) ? key : null;
+  };
+  window_.addEventListener('keydown', (event) => {
+    const key = gameKey(event);
+    if (event.ctrlKey || event.altKey || event.metaKey || !key ||
+        key === ' ' && event.target.closest('button')) return;
     event.preventDefault();
-    game.key(key, now(), event.repeat);
+    game.key(key, now(), event.timeStamp, event.repeat);
   });
+  window_.addEventListener('keyup', (event) => {
+    const key = gameKey(event);
+    if (key) game.release(key, event.timeStamp);
+  });
+  window_.addEventListener('focusout', (event) => {
+    if (!window_.contains(event.relatedTarget)) game.keyboardLeft();
+  });
+  addEventListener('blur', () => game.keyboardLeft());
   // A press on the field brings the keyboard back to the game, as on a desktop; it starts there.
   field.addEventListener('pointerdown', (event) => {
     if (!window_.contains(document.activeElement) && !ownPress(event) &&

@@ -26,7 +26,8 @@ void zappling_page_play(int cue, float across, float up, int bird, bool mono, in
 double zappling_page_now();
 void zappling_page_listen(void* binding, void (*pressed)(void*, double, double, double),
                           void (*clicked)(void*, double, int), void (*shown)(void*, bool),
-                          void (*keyed)(void*, double, int, bool));
+                          void (*keyed)(void*, double, int, double, bool),
+                          void (*released)(void*, int, double), void (*left)(void*));
 void zappling_page_show_paused(bool paused, const char* words);
 // The setting's stored text, as many of its UTF-8 bytes as fit the buffer: its whole length, or
 // -1 where none is kept.
@@ -45,7 +46,7 @@ WebBinding::WebBinding(const SceneDefinition& definition, std::span<const Route>
     // The page shows the start scene already; what came before the game was ready comes now.
     zappling_page_take_views();
     zappling_page_listen(this, &WebBinding::pressed, &WebBinding::clicked, &WebBinding::shown,
-                         &WebBinding::keyed);
+                         &WebBinding::keyed, &WebBinding::released, &WebBinding::keyboardLeft);
     armForNextTick();
 }
 
@@ -143,12 +144,24 @@ void WebBinding::clicked(void* binding, double at, int element) {
 }
 
 // A key comes as the one character that it types (start.js delivers only the scene's keys), with
-// the time it came at. A pause stops the game's clock, and playing on starts it again: the
-// timeout is armed anew either way, as after every event.
-void WebBinding::keyed(void* binding, double at, int key, bool repeat) {
+// the time it came at and the time the browser stamped on it. A pause stops the game's clock,
+// and playing on starts it again: the timeout is armed anew either way, as after every event.
+void WebBinding::keyed(void* binding, double at, int key, double sentAt, bool repeat) {
     auto& self = *static_cast<WebBinding*>(binding);
     const std::string typed(1, static_cast<char>(key));
-    self.deliverAt(at, [&] { self.dispatcher_.key(typed, milliseconds(at), repeat); });
+    const KeyStroke press{.key = typed, .sentAt = milliseconds(sentAt), .saidRepeat = repeat};
+    self.deliverAt(at, [&] { self.dispatcher_.key(press, milliseconds(at)); });
+}
+
+// Also while the dialog waits: a release runs no handler.
+void WebBinding::released(void* binding, int key, double sentAt) {
+    const std::string typed(1, static_cast<char>(key));
+    static_cast<WebBinding*>(binding)->dispatcher_.keyReleased(
+        {.key = typed, .sentAt = milliseconds(sentAt)});
+}
+
+void WebBinding::keyboardLeft(void* binding) {
+    static_cast<WebBinding*>(binding)->dispatcher_.keyboardLeft();
 }
 
 // A press or click comes with the time it came at, which may be before the game was ready:

@@ -38,7 +38,9 @@ private:
     static void pressed(void* binding, double x, double y, double at);
     static void clicked(void* binding, double at, int element);
     static void shown(void* binding, bool visible);
-    static void keyed(void* binding, double at, int key, bool repeat);
+    static void keyed(void* binding, double at, int key, double sentAt, bool repeat);
+    static void released(void* binding, int key, double sentAt);
+    static void keyboardLeft(void* binding);
     static void timedOut(void* binding);
 
     template <typename Event> void deliverAt(double at, const Event& event);
