@@ -59,6 +59,19 @@ format=$(head -n 1 "$unpacked/usr/share/doc/zappling/copyright")
 [ "$format" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
     fail "the copyright file is not in Debian's machine-readable format: $format"
 
+# The manual page renders without a warning, and its KEYS section names every key of the key
+# table, as the game says them: Space for " ", letters in capitals.
+manual=$unpacked/usr/share/man/man6/zappling.6.gz
+warnings=$(zcat "$manual" | groff -ww -man -Tutf8 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the manual page: $warnings"
+# The tags of the section's paragraphs: ".BR 1 \", \" 2" names 1 and 2; "\-" is a minus.
+manual_keys=$(zcat "$manual" | sed -n '/^\.SH KEYS/,/^\.SH [^K]/{/^\.TP/{n;p}}' |
+    sed 's/^\.BR\? //; s/"[^"]*"/ /g; s/\\-/-/g' | tr -s ' ' '\n')
+for key in $(sed -n 's/.*{\.key = "\([^"]*\)".*/\1/p' "$source/scene/zappling_scene.cpp" |
+             tr '[:lower:]' '[:upper:]' | sed 's/^ $/Space/'); do
+    grep -qxF -- "$key" <<<"$manual_keys" || fail "the manual page's KEYS do not name $key"
+done
+
 # The version is set once, in project(). The changelog and the metainfo name each release by
 # hand, so that a new version without its notes fails here instead of relabelling the old ones.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
