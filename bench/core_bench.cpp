@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/table.h"
-#include "scene/names.h"
+#include "rules/names.h"
 #include "scene/zappling_scene.h"
 #include "toolkit/headless/headless.h"
 

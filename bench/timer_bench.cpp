@@ -11,7 +11,7 @@
 #include "bench/bird_timers.h"
 #include "bench/table.h"
 #include "rules/bird_cycle.h"
-#include "scene/names.h"
+#include "rules/names.h"
 #include "scene/zappling_scene.h"
 #include "toolkit/game.h"
 #include "toolkit/qt/qt_binding.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "scene/names.h"
+#include "rules/names.h"
 #include "toolkit/game.h"
 #include "toolkit/runtime.h"
 

@@ -6,7 +6,7 @@
 #include "rules/ammunition.h"
 #include "rules/counting.h"
 #include "rules/end_of_round.h"
-#include "scene/names.h"
+#include "rules/names.h"
 #include "toolkit/game.h"
 #include "toolkit/runtime.h"
 
@@ -31,11 +31,11 @@ bool fireShot(Game& game) {
 
 // The marker takes the dead bird's place; the bird's timer is left alone, so the bird comes
 // back at the end of the second in which it came up.
-void shootBird(Game& game, std::string_view bird) {
+void shootBird(Game& game, std::string_view bird, int number) {
     if (!fireShot(game)) {
         return;
     }
-    game.Play(Cue::BirdShot, bird);
+    game.Play(Cue::BirdShot, bird, number);
     game.form.setVisible(bird, false);
     game.form.setLeft(Killed, game.form.left(bird));
     game.form.setTop(Killed, game.form.top(bird));
@@ -62,9 +62,9 @@ void B_Reload_Click(Game& game) {
     game.Play(Cue::GunLoaded);
 }
 
-void Bild1_Click(Game& game) { shootBird(game, Bild1); }
-void Bild2_Click(Game& game) { shootBird(game, Bild2); }
-void Bild3_Click(Game& game) { shootBird(game, Bild3); }
+void Bild1_Click(Game& game) { shootBird(game, Bild1, 1); }
+void Bild2_Click(Game& game) { shootBird(game, Bild2, 2); }
+void Bild3_Click(Game& game) { shootBird(game, Bild3, 3); }
 
 void Form_Click(Game& game) { wastedShot(game); }
 void Killed_Click(Game& game) { wastedShot(game); }

@@ -4,8 +4,8 @@
 
 #include "rules/ammunition.h"
 #include "rules/bird_cycle.h"
+#include "rules/names.h"
 #include "rules/shooting.h"
-#include "scene/names.h"
 #include "toolkit/accessibility.h"
 
 namespace zappling {

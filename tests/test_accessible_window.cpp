@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "scene/names.h"
+#include "rules/names.h"
 #include "scene/zappling_scene.h"
 #include "tests/answer_the_dialog.h"
 #include "toolkit/qt/accessible_views.h"

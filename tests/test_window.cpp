@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "scene/names.h"
+#include "rules/names.h"
 #include "scene/zappling_scene.h"
 #include "tests/answer_the_dialog.h"
 #include "tests/standard_error.h"

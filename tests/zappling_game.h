@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "scene/names.h"
+#include "rules/names.h"
 #include "scene/zappling_scene.h"
 #include "toolkit/headless/headless.h"
 

@@ -56,9 +56,9 @@ public:
     // never waits for sound.
     virtual void play(const SoundRequest& sound) = 0;
 
-    // The game is paused, or plays on again: shown over the field, so that a player sees that it
-    // waits.
-    virtual void showPaused(bool paused) = 0;
+    // The game is paused, or plays on again: shown over the field in the notice's words, so that
+    // a player sees that it waits.
+    virtual void showPaused(bool paused, std::string_view notice) = 0;
 
     // A setting of the player's (keys.h) as kept from an earlier game, if any, and a setting to
     // keep for the next.

@@ -3,30 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "toolkit/accessibility.h"
 #include "toolkit/failure.h"
 
 namespace zappling {
 
-namespace {
-
-PlayerSettings keptSettings(const Binding& binding) {
-    const PlayerSettings byDefault;
-    const auto kept = [&](std::string_view name, bool PlayerSettings::*setting) {
-        return switchFrom(binding.keptSetting(name), byDefault.*setting);
-    };
-    return {.pace = paceFrom(binding.keptSetting(PaceSetting)),
-            .oneSwitch = kept(OneSwitchSetting, &PlayerSettings::oneSwitch),
-            .sound = kept(SoundSetting, &PlayerSettings::sound),
-            .mono = kept(MonoSetting, &PlayerSettings::mono)};
-}
-
-} // namespace
-
 Dispatcher::Dispatcher(const SceneDefinition& definition, std::span<const Route> routes,
                        Binding& binding, RandomSource& random, Milliseconds start)
-    : binding_(binding), speech_(binding), settings_(keptSettings(binding)),
-      scene_(definition, binding, speech_), game_(scene_, binding, random, speech_, settings_),
+    : binding_(binding), speech_(binding), scene_(definition, binding, speech_),
+      controls_(scene_, binding), game_(scene_, binding, random, speech_, controls_.settings()),
       routes_(routes), timers_(scene_, start) {
     scene_.onWritten([this](const Element& e, Property property) { written(e, property); });
 }
@@ -36,19 +20,20 @@ void Dispatcher::written(const Element& e, Property property) {
         tickRewrotePeriod_ = tickRewrotePeriod_ || &e == ticking_;
     }
     if (property == Property::Visible) {
-        std::erase(upInOrder_, &e);
-        if (e.visible) {
-            upInOrder_.push_back(&e);
-        }
+        controls_.shown(e);
     }
 }
 
-void Dispatcher::press(float x, float y) {
+std::optional<Milliseconds> Dispatcher::press(float x, float y) {
     const Element* target = scene_.elementAt(x, y);
     routeInput(target ? target->name() : scene_.definition().windowEventSource);
+    return nextTickDue();
 }
 
-void Dispatcher::click(std::string_view element) { routeInput(element); }
+std::optional<Milliseconds> Dispatcher::click(std::string_view element) {
+    routeInput(element);
+    return nextTickDue();
+}
 
 // Handlers never overlap: the player's input waits for none, it is simply not taken meanwhile;
 // nor while the game is paused.
@@ -59,134 +44,44 @@ void Dispatcher::routeInput(std::string_view source) {
     }
 }
 
-bool Dispatcher::key(const KeyStroke& press, Milliseconds now) {
-    const KeyBinding* found = gameKey(press.key);
+// A repeat is told as such even while a handler runs, so that the key is known to be down.
+Dispatcher::KeyTaken Dispatcher::key(const KeyStroke& press, Milliseconds now) {
+    const KeyBinding* found = controls_.gameKey(press.key);
     if (!found) {
-        return false;
+        return {.taken = false, .nextTickDue = nextTickDue()};
     }
-    if (!heldKeys_.pressIsRepeat(press) && !handlerRunning_) {
-        act(*found, now);
+    if (!controls_.isRepeat(press) && !handlerRunning_) {
+        follow(controls_.act(*found, paused()), now);
         speech_.sayGathered();
     }
-    return true;
+    return {.taken = true, .nextTickDue = nextTickDue()};
 }
 
-bool Dispatcher::keyReleased(const KeyStroke& release) {
-    if (!gameKey(release.key)) {
-        return false;
-    }
-    heldKeys_.released(release);
-    return true;
-}
-
-const KeyBinding* Dispatcher::gameKey(std::string_view key) const {
-    const auto keys = scene_.definition().keys;
-    const auto found =
-        std::find_if(keys.begin(), keys.end(), [key](const KeyBinding& k) { return k.key == key; });
-    return found == keys.end() ? nullptr : &*found;
-}
-
-void Dispatcher::act(const KeyBinding& key, Milliseconds now) {
-    switch (key.action) {
-    case KeyAction::Shoot:
-        shoot(key.target);
-        break;
-    case KeyAction::ShootLongestUp:
-        settings_.oneSwitch ? oneSwitch() : shootLongestUp();
-        break;
-    case KeyAction::Click:
-        routeInput(key.target);
-        break;
-    case KeyAction::Pause:
-        togglePause(now);
-        break;
-    case KeyAction::Slower:
-        changePace(+1);
-        break;
-    case KeyAction::Faster:
-        changePace(-1);
-        break;
-    case KeyAction::OneSwitch:
-        toggleOneSwitch();
-        break;
-    case KeyAction::Sound:
-        speech_.gather(soundWords(toggle(SoundSetting, settings_.sound)));
-        break;
-    case KeyAction::Mono:
-        speech_.gather(monoWords(toggle(MonoSetting, settings_.mono)));
-        break;
-    case KeyAction::SayKeys:
-        speech_.gather(keyList(scene_.definition().keys));
-        break;
+void Dispatcher::keyReleased(const KeyStroke& release) {
+    if (controls_.gameKey(release.key)) {
+        controls_.released(release);
     }
 }
 
-// As a press on the target where it shows, else on the field: a shot either way.
-void Dispatcher::shoot(std::string_view target) {
-    routeInput(scene_.element(target).visible ? target : scene_.definition().windowEventSource);
-}
-
-void Dispatcher::shootLongestUp() {
-    const Element* bird = longestUp();
-    routeInput(bird ? bird->name() : scene_.definition().windowEventSource);
-}
-
-// The next useful thing, and nothing that wastes a shot: the empty gun loaded, else the bird
-// up longest shot.
-void Dispatcher::oneSwitch() {
-    for (const KeyBinding& k : scene_.definition().keys) {
-        if (!k.whenEmpty.empty() && readsEmpty(k.whenEmpty)) {
-            routeInput(k.target);
-            return;
-        }
+void Dispatcher::follow(const KeyOutcome& outcome, Milliseconds now) {
+    if (outcome.pause) {
+        setPaused(*outcome.pause, now);
     }
-    if (const Element* bird = longestUp()) {
-        routeInput(bird->name());
+    if (!outcome.press.empty()) {
+        routeInput(outcome.press);
+    }
+    if (!outcome.words.empty()) {
+        speech_.gather(outcome.words);
     }
 }
 
-// Of the pictures that a key shoots, the one that came up first of those that show.
-const Element* Dispatcher::longestUp() const {
-    const auto keys = scene_.definition().keys;
-    const auto shotByAKey = [&](const Element* e) {
-        return std::any_of(keys.begin(), keys.end(), [e](const KeyBinding& k) {
-            return k.action == KeyAction::Shoot && k.target == e->name();
-        });
-    };
-    const auto found = std::find_if(upInOrder_.begin(), upInOrder_.end(), shotByAKey);
-    return found == upInOrder_.end() ? nullptr : *found;
-}
-
-bool Dispatcher::readsEmpty(std::string_view meter) const {
-    return meterReading(scene_.elements(), scene_.element(meter)).value == 0;
-}
-
-void Dispatcher::togglePause(Milliseconds now) {
-    const bool pausing = !paused();
+void Dispatcher::setPaused(bool pausing, Milliseconds now) {
     if (pausing) {
         timers_.pause(now);
     } else {
         timers_.resume(now);
     }
-    binding_.showPaused(pausing);
-    speech_.gather(pauseWords(pausing));
-}
-
-void Dispatcher::changePace(int step) {
-    settings_.pace = std::clamp(settings_.pace + step, FastestPace, SlowestPace);
-    binding_.keepSetting(PaceSetting, storedText(settings_.pace));
-    speech_.gather(paceWords(settings_.pace));
-}
-
-void Dispatcher::toggleOneSwitch() {
-    speech_.gather(
-        oneSwitchWords(toggle(OneSwitchSetting, settings_.oneSwitch), scene_.definition().keys));
-}
-
-bool Dispatcher::toggle(std::string_view name, bool& setting) {
-    setting = !setting;
-    binding_.keepSetting(name, storedText(setting));
-    return setting;
+    binding_.showPaused(pausing, pausedNotice());
 }
 
 std::optional<Milliseconds> Dispatcher::deliverDueTicks(Milliseconds now) {

@@ -3,12 +3,11 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "toolkit/binding.h"
+#include "toolkit/controls.h"
 #include "toolkit/game.h"
 #include "toolkit/held_keys.h"
-#include "toolkit/keys.h"
 #include "toolkit/routing.h"
 #include "toolkit/scene.h"
 #include "toolkit/speech.h"
@@ -16,10 +15,12 @@
 
 namespace zappling {
 
-// Builds the scene and delivers presses, clicks and timer ticks to the handlers of the routing
-// table, one at a time, as binding.h sets out. A handler's failure ends that handler only and
-// goes to the error report. Each press, click and pass of ticks is one turn: what it has to say
-// is said as one phrase when it ends (speech.h).
+// Builds the scene and delivers presses, clicks, keys and timer ticks to the handlers of the
+// routing table, one at a time, as binding.h sets out; what a key does, the player's controls
+// decide (controls.h). A handler's failure ends that handler only and goes to the error report.
+// Each press, click, key and pass of ticks is one turn: what it has to say is said as one phrase
+// when it ends (speech.h). Each returns when the next tick falls due, if any timer runs: the
+// binding's clock wakes it then.
 class Dispatcher {
 public:
     Dispatcher(const SceneDefinition& definition, std::span<const Route> routes, Binding& binding,
@@ -30,26 +31,29 @@ public:
 
     // A press at a point of the client area, in twips: the element in front there takes it.
     // Dropped while a handler runs.
-    void press(float x, float y);
+    std::optional<Milliseconds> press(float x, float y);
 
     // The click of one element, as a push button reports it. Dropped while a handler runs.
-    void click(std::string_view element);
+    std::optional<Milliseconds> click(std::string_view element);
 
-    // A key pressed at `now` on the binding's clock; the repeats of a held key do nothing
-    // (held_keys.h). Whether the key is one of the game's: the binding leaves the others to the
-    // window, as it leaves the game's to nobody else. Like a press, dropped while a handler runs.
-    bool key(const KeyStroke& press, Milliseconds now);
+    // A key pressed at `now` on the binding's clock, and whether it is one of the game's: the
+    // binding leaves the others to the window, as it leaves the game's to nobody else. Like a
+    // press, dropped while a handler runs.
+    struct KeyTaken {
+        bool taken;
+        std::optional<Milliseconds> nextTickDue;
+    };
+    KeyTaken key(const KeyStroke& press, Milliseconds now);
     // A key let go, also while a handler runs; and the keyboard gone to another window, which
     // takes the releases still to come.
-    bool keyReleased(const KeyStroke& release);
-    void keyboardLeft() { heldKeys_.forgetAll(); }
+    void keyReleased(const KeyStroke& release);
+    void keyboardLeft() { controls_.keyboardLeft(); }
 
-    const PlayerSettings& settings() const { return settings_; }
+    const PlayerSettings& settings() const { return controls_.settings(); }
     bool paused() const { return timers_.paused(); }
 
     // One pass: every tick due by `now`, in order. A timer due again at once waits for the next
-    // pass. Returns when the next tick falls due, if any timer runs: the binding's clock wakes it
-    // then.
+    // pass.
     std::optional<Milliseconds> deliverDueTicks(Milliseconds now);
 
     std::optional<Milliseconds> nextTickDue() const { return timers_.nextDue(); }
@@ -59,30 +63,19 @@ public:
     bool handlerRunning() const { return handlerRunning_; }
 
 private:
-    const KeyBinding* gameKey(std::string_view key) const;
     void route(std::string_view source, Event event);
     void routeInput(std::string_view source);
     void written(const Element& element, Property property);
-    void act(const KeyBinding& key, Milliseconds now);
-    void shoot(std::string_view target);
-    void shootLongestUp();
-    void oneSwitch();
-    const Element* longestUp() const;
-    bool readsEmpty(std::string_view meter) const;
-    void togglePause(Milliseconds now);
-    void changePace(int step);
-    void toggleOneSwitch();
-    bool toggle(std::string_view name, bool& setting); // kept for the next game; its new value
+    void follow(const KeyOutcome& outcome, Milliseconds now);
+    void setPaused(bool pausing, Milliseconds now);
 
     Binding& binding_;
     Speech speech_;
-    PlayerSettings settings_;
     Scene scene_;
+    Controls controls_;
     const Element* ticking_ = nullptr; // the timer whose tick is being delivered
     bool tickRewrotePeriod_ = false;
     bool handlerRunning_ = false;
-    std::vector<const Element*> upInOrder_; // the pictures that show, the first up first
-    HeldKeys heldKeys_;
     Game game_;
     std::span<const Route> routes_;
     TimerSchedule timers_;

@@ -17,28 +17,13 @@ Place placeOf(const Scene& form, std::string_view name) {
             .up = 1.0f - share(form.top(name), form.height(window) - form.height(name))};
 }
 
-// The bird's number is its key's: the first bird is shot by the first of the keys that shoot.
-int birdNumber(const SceneDefinition& definition, std::string_view bird) {
-    int number = 0;
-    for (const KeyBinding& k : definition.keys) {
-        if (k.action == KeyAction::Shoot) {
-            ++number;
-            if (k.target == bird) {
-                return number;
-            }
-        }
-    }
-    return 1;
-}
-
 } // namespace
 
-void Game::Play(Cue cue, std::string_view from) {
+void Game::Play(Cue cue, std::string_view from, int bird) {
     if (!settings_.sound || speech_.dialogWaits()) {
         return;
     }
     const Place place = from.empty() ? Place{} : placeOf(form, from);
-    const int bird = from.empty() ? 1 : birdNumber(form.definition(), from);
     binding_.play({.cue = cue, .place = place, .bird = bird, .mono = settings_.mono});
 }
 

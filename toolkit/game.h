@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "toolkit/binding.h"
-#include "toolkit/keys.h"
+#include "toolkit/controls.h"
 #include "toolkit/scene.h"
 #include "toolkit/sound.h"
 #include "toolkit/speech.h"
@@ -25,10 +25,10 @@ public:
     // How many of the game's seconds a bird stays up: the player's own pace.
     int Pace() const { return settings_.pace; }
 
-    // The cue as heard from where the element `from` is on the field, or from its middle; a bird's
-    // numbered as its key. Silent while the dialog waits, whose words are heard alone, and when
-    // the player has switched the sound off.
-    void Play(Cue cue, std::string_view from = {});
+    // The cue as heard from where the element `from` is on the field, or from its middle; a
+    // bird's cue tells which bird it is, the first, second or third. Silent while the dialog
+    // waits, whose words are heard alone, and when the player has switched the sound off.
+    void Play(Cue cue, std::string_view from = {}, int bird = 1);
 
     Answer MessageBox(std::string_view prompt, Buttons buttons, std::string_view title) {
         const Speech::WhileTheDialogWaits held(speech_);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,38 +29,7 @@ struct KeyBinding {
     std::string_view whenEmpty{};
 };
 
-// The player's pace: how many of the game's seconds a bird stays up.
-inline constexpr int FastestPace = 1;
-inline constexpr int SlowestPace = 10;
-
-// The player's settings, kept for the next game by each binding's own means.
-struct PlayerSettings {
-    int pace = FastestPace;
-    bool oneSwitch = false;
-    bool sound = true;
-    bool mono = false;
-};
-
-// What a setting is stored as, and read back from what was stored: what is not a sound value
-// leaves the default.
-inline constexpr std::string_view PaceSetting = "pace";
-inline constexpr std::string_view OneSwitchSetting = "oneSwitch";
-inline constexpr std::string_view SoundSetting = "sound";
-inline constexpr std::string_view MonoSetting = "mono";
-int paceFrom(std::optional<std::string_view> stored);
-bool switchFrom(std::optional<std::string_view> stored, bool byDefault);
-std::string storedText(int pace);
-std::string storedText(bool on);
-
-// The keys in words, for a player who has never seen the game: "Keys: 1 shoots the first bird,
-// ...".
-std::string keyList(std::span<const KeyBinding> keys);
-
-// What is said as a setting changes.
-std::string paceWords(int pace);
-std::string pauseWords(bool paused);
-std::string oneSwitchWords(bool on, std::span<const KeyBinding> keys);
-std::string soundWords(bool on);
-std::string monoWords(bool on);
+// A key as a player reads it on the keyboard: "Space", "Plus", "R".
+std::string keyName(std::string_view key);
 
 } // namespace zappling

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "rules/end_of_round.h"
-#include "scene/names.h"
+#include "rules/names.h"
 #include "scene/zappling_scene.h"
 #include "toolkit/game.h"
 #include "toolkit/qt/game_application.h"

@@ -52,7 +52,7 @@ bool Headless::pressKey(std::string_view key) {
 
 bool Headless::keyDown(const KeyStroke& press) {
     bool taken = false;
-    deliver([&] { taken = dispatcher_.key(press, now_); });
+    deliver([&] { taken = dispatcher_.key(press, now_).taken; });
     return taken;
 }
 

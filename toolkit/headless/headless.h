@@ -112,7 +112,7 @@ public:
             listener_(now_, synthesise(sound));
         }
     }
-    void showPaused(bool paused) override { pausesShown_.push_back(paused); }
+    void showPaused(bool paused, std::string_view) override { pausesShown_.push_back(paused); }
     std::optional<std::string> keptSetting(std::string_view name) const override;
     void keepSetting(std::string_view name, std::string_view value) override;
     Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;

@@ -1,6 +1,7 @@
 #include "toolkit/qt/form_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include "toolkit/accessibility.h"
+#include "toolkit/controls.h"
 #include "toolkit/qt/element_views.h"
 #include "toolkit/qt/pixel_rect.h"
 #include "toolkit/qt/text.h"
@@ -26,7 +28,8 @@ QColor colour(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)
 
 } // namespace
 
-FormWindow::FormWindow(Dispatcher& dispatcher) : dispatcher_(dispatcher) {
+FormWindow::FormWindow(Dispatcher& dispatcher, NextTickDue nextTickDue)
+    : dispatcher_(dispatcher), nextTickDue_(std::move(nextTickDue)) {
     const Scene& scene = dispatcher.scene();
     const SceneDefinition& definition = scene.definition();
 
@@ -113,7 +116,7 @@ void FormWindow::makeButton(std::size_t index, const Element& e) {
     button->setAutoDefault(true); // Enter presses it when it has the focus
     button->setCursor(Qt::ArrowCursor);
     connect(button, &QPushButton::clicked, this,
-            [this, name = e.name()] { dispatcher_.click(name); });
+            [this, name = e.name()] { nextTickDue_(dispatcher_.click(name)); });
     adopt(index, e, button, pixelRect(e));
 }
 
@@ -184,7 +187,7 @@ void FormWindow::press(QMouseEvent* event) {
         return;
     }
     const QPointF at = event->position();
-    dispatcher_.press(pressedTwips(at.x()), pressedTwips(at.y()));
+    nextTickDue_(dispatcher_.press(pressedTwips(at.x()), pressedTwips(at.y())));
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) { press(event); }

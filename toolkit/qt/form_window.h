@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include <QWidget>
@@ -12,10 +14,12 @@ namespace zappling {
 
 // The game window: one widget per visible element, stacked as the scene orders them. Presses
 // on the field, the pictures, the labels and the shapes are routed by the scene's own hit
-// testing; the button and the text boxes handle their own.
+// testing; the button and the text boxes handle their own. After each press and click the
+// window is told when the next tick is due.
 class FormWindow final : public QWidget, private ViewMaker {
 public:
-    explicit FormWindow(Dispatcher& dispatcher);
+    using NextTickDue = std::function<void(std::optional<Milliseconds>)>;
+    FormWindow(Dispatcher& dispatcher, NextTickDue nextTickDue);
 
     // Shows a property that has just been written.
     void showChange(const Element& element, Property property);
@@ -50,6 +54,7 @@ private:
     void press(QMouseEvent* event);
 
     Dispatcher& dispatcher_;
+    NextTickDue nextTickDue_;
     std::vector<QWidget*> views_; // by index in the scene's elements
     StatusBar statusBar_{*this};
     QObjectList accessibleChildren_;

@@ -48,7 +48,7 @@ QSettings keptSettings() {
 
 QtBinding::QtBinding(const SceneDefinition& definition, std::span<const Route> routes)
     : clock_(startedClock()), dispatcher_(definition, routes, *this, random_, 0),
-      window_(dispatcher_) {
+      window_(dispatcher_, [this](std::optional<Milliseconds> due) { armFor(due); }) {
     ticks_.setSingleShot(true);
     ticks_.setTimerType(Qt::PreciseTimer);
     connect(&ticks_, &QTimer::timeout, this, &QtBinding::deliverDueTicks);
@@ -102,9 +102,9 @@ void QtBinding::sayNow(const QString& phrase) {
     lastSaid_.start();
 }
 
-void QtBinding::showPaused(bool paused) {
+void QtBinding::showPaused(bool paused, std::string_view notice) {
     if (!pausedNotice_) {
-        pausedNotice_ = new QLabel(qText(pauseWords(true)), &window_);
+        pausedNotice_ = new QLabel(qText(notice), &window_);
         pausedNotice_->setAlignment(Qt::AlignCenter);
         pausedNotice_->setAutoFillBackground(true);
         pausedNotice_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -152,8 +152,8 @@ bool QtBinding::takeKey(const QKeyEvent& event) {
     if ((event.modifiers() & shortcuts) || event.text().size() != 1) {
         return false;
     }
-    const bool taken = dispatcher_.key(strokeOf(event, typed), clock_.elapsed());
-    armFor(dispatcher_.nextTickDue()); // a pause holds the clock of the game, and lets it go
+    const auto [taken, due] = dispatcher_.key(strokeOf(event, typed), clock_.elapsed());
+    armFor(due);
     return taken;
 }
 

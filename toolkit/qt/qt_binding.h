@@ -41,7 +41,7 @@ public:
     void meterChanged(const Element& meter, const MeterReading& reading) override;
     void say(std::string_view phrase) override;
     void play(const SoundRequest& sound) override { sound_.play(sound); }
-    void showPaused(bool paused) override;
+    void showPaused(bool paused, std::string_view notice) override;
     std::optional<std::string> keptSetting(std::string_view name) const override;
     void keepSetting(std::string_view name, std::string_view value) override;
     Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;

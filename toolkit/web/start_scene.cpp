@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "toolkit/accessibility.h"
-#include "toolkit/keys.h"
+#include "toolkit/controls.h"
 #include "toolkit/pixels.h"
 #include "toolkit/scene.h"
 #include "toolkit/views.h"
@@ -104,16 +104,10 @@ std::string labelledBy(const Element& textBox) {
     return label.empty() ? "" : attribute("aria-labelledby", nodeId(label));
 }
 
-// A key as aria-keyshortcuts names it: Space and Plus by name, as the list's own separators; the
-// rest as each types (letters in either case are the same key).
+// A key as aria-keyshortcuts names it: the list's own separators, Space and Plus, by their names
+// for people; the rest as each types (letters in either case are the same key).
 std::string shortcut(std::string_view key) {
-    if (key == " ") {
-        return "Space";
-    }
-    if (key == "+") {
-        return "Plus";
-    }
-    return std::string(key);
+    return key == " " || key == "+" ? keyName(key) : std::string(key);
 }
 
 // The keys that press an element, as aria-keyshortcuts lists them: a screen reader tells them with

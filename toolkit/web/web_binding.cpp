@@ -92,8 +92,8 @@ void WebBinding::play(const SoundRequest& sound) {
                        sound.mono, SampleRate);
 }
 
-void WebBinding::showPaused(bool paused) {
-    zappling_page_show_paused(paused, pauseWords(true).c_str());
+void WebBinding::showPaused(bool paused, std::string_view notice) {
+    zappling_page_show_paused(paused, std::string(notice).c_str());
 }
 
 std::optional<std::string> WebBinding::keptSetting(std::string_view name) const {
@@ -134,23 +134,23 @@ void WebBinding::reportError(std::string_view handler, std::string_view failure)
 
 void WebBinding::pressed(void* binding, double x, double y, double at) {
     auto& self = *static_cast<WebBinding*>(binding);
-    self.deliverAt(at, [&] { self.dispatcher_.press(pressedTwips(x), pressedTwips(y)); });
+    self.deliverAt(at, [&] { return self.dispatcher_.press(pressedTwips(x), pressedTwips(y)); });
 }
 
 void WebBinding::clicked(void* binding, double at, int element) {
     auto& self = *static_cast<WebBinding*>(binding);
-    self.deliverAt(
-        at, [&] { self.dispatcher_.click(self.dispatcher_.scene().elements()[element].name()); });
+    self.deliverAt(at, [&] {
+        return self.dispatcher_.click(self.dispatcher_.scene().elements()[element].name());
+    });
 }
 
 // A key comes as the one character that it types (start.js delivers only the scene's keys), with
-// the time it came at and the time the browser stamped on it. A pause stops the game's clock,
-// and playing on starts it again: the timeout is armed anew either way, as after every event.
+// the time it came at and the time the browser stamped on it.
 void WebBinding::keyed(void* binding, double at, int key, double sentAt, bool repeat) {
     auto& self = *static_cast<WebBinding*>(binding);
     const std::string typed(1, static_cast<char>(key));
     const KeyStroke press{.key = typed, .sentAt = milliseconds(sentAt), .saidRepeat = repeat};
-    self.deliverAt(at, [&] { self.dispatcher_.key(press, milliseconds(at)); });
+    self.deliverAt(at, [&] { return self.dispatcher_.key(press, milliseconds(at)).nextTickDue; });
 }
 
 // Also while the dialog waits: a release runs no handler.
@@ -164,13 +164,12 @@ void WebBinding::keyboardLeft(void* binding) {
     static_cast<WebBinding*>(binding)->dispatcher_.keyboardLeft();
 }
 
-// A press or click comes with the time it came at, which may be before the game was ready:
-// the ticks due by then go first.
+// A press, click or key comes with the time it came at, which may be before the game was ready:
+// the ticks due by then go first. The event tells when the next tick is due.
 template <typename Event> void WebBinding::deliverAt(double at, const Event& event) {
     if (takesEvents()) {
         dispatcher_.deliverDueTicks(milliseconds(at));
-        event();
-        armForNextTick();
+        armFor(event());
     }
 }
 

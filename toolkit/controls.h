@@ -1,0 +1,82 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/binding.h"
+#include "toolkit/held_keys.h"
+#include "toolkit/keys.h"
+#include "toolkit/scene.h"
+
+namespace zappling {
+
+// The player's pace: how many of the game's seconds a bird stays up.
+inline constexpr int FastestPace = 1;
+inline constexpr int SlowestPace = 10;
+
+// The player's settings, kept for the next game by each binding's own means (the table of
+// them is in controls.cpp).
+struct PlayerSettings {
+    int pace = FastestPace;
+    bool oneSwitch = false;
+    bool sound = true;
+    bool mono = false;
+};
+
+// What a key asks of the game, for the dispatcher to do.
+struct KeyOutcome {
+    std::string_view press{};    // the element pressed, as its click; none when empty
+    std::optional<bool> pause{}; // to pause the game (true) or play on (false)
+    std::string words{};         // what is said of it
+};
+
+// The player's controls: what each key of the scene's key table does (a held key's repeats
+// nothing), the bird up longest, the one-switch assist, the pause, the pace and the sound
+// switches, the words each says, and the settings that they keep. It looks at the scene and
+// tells the dispatcher what to do; it never does it.
+class Controls {
+public:
+    Controls(const Scene& scene, Binding& binding);
+
+    const PlayerSettings& settings() const { return settings_; }
+
+    // The game's key of that name, if it is one.
+    const KeyBinding* gameKey(std::string_view key) const;
+
+    // Whether a press is a held key's repeat; every press and release of the game's keys comes
+    // here, also those that the dispatcher drops.
+    bool isRepeat(const KeyStroke& press) { return heldKeys_.pressIsRepeat(press); }
+    void released(const KeyStroke& release) { heldKeys_.released(release); }
+    void keyboardLeft() { heldKeys_.forgetAll(); }
+
+    // A picture's Visible has been written: the bird up longest is the first of those still up.
+    void shown(const Element& picture);
+
+    KeyOutcome act(const KeyBinding& key, bool paused);
+
+private:
+    std::string_view shotAt(std::string_view target) const;
+    std::string_view longestUp() const;
+    std::string_view oneSwitch() const;
+    bool readsEmpty(std::string_view meter) const;
+    std::string changePace(int step);
+    bool toggle(bool PlayerSettings::*setting); // and keep it; its new value
+
+    const Scene& scene_;
+    Binding& binding_;
+    PlayerSettings settings_;
+    HeldKeys heldKeys_;
+    std::vector<const Element*> upInOrder_; // the pictures that show, the first up first
+};
+
+// The keys in words, for a player who has never seen the game: "Keys: 1 shoots the first bird,
+// ...".
+std::string keyList(std::span<const KeyBinding> keys);
+
+// What shows over the field while the game is paused.
+std::string pausedNotice();
+
+} // namespace zappling
