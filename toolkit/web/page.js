@@ -100,7 +100,7 @@ mergeInto(LibraryManager.library, {
     synthesiser: null, // the exports of sound.wasm, once it has come
     asked: false, // whether sound.wasm has been asked for
     playing: 0, // sources not yet ended
-    leaving: false, // the page is being left: what is cut off then fails nobody
+    TELL_AFTER: 1000, // ms: a page being left cuts its fetches off as a lost network does
     quiet: 0, // the timeout that suspends the context, once no sound plays
     QUIET_BEFORE_SUSPENDING: 5000, // ms: longer than nearly every pause between sounds in play
     GESTURES: ['keydown', 'mousedown', 'touchend'],
@@ -165,11 +165,14 @@ mergeInto(LibraryManager.library, {
       --sound.playing;
       sound.idle();
     },
+    // Told a moment later: only a page that is still there has a player to tell.
     fail: (error) => {
-      if (sound.context === false || sound.leaving) return;
+      if (sound.context === false) return;
       sound.listen('remove');
       sound.context = false;
-      console.warn(`Zappling plays on without sound: ${error.message ?? error.type ?? error}`);
+      const reason = error.message ?? error.type ?? error;
+      setTimeout(() => console.warn(`Zappling plays on without sound: ${reason}`),
+                 sound.TELL_AFTER);
     },
   },
   // From the moment the page's code runs: a key pressed before it came counts where the browser
@@ -177,8 +180,6 @@ mergeInto(LibraryManager.library, {
   // optional chaining.
   $sound__deps: ['$page'],
   $sound__postset: "sound.listen('add');" +
-      "addEventListener('pagehide', () => { sound.leaving = true; });" +
-      "addEventListener('pageshow', () => { sound.leaving = false; });" +
       "if ('userActivation' in navigator && navigator.userActivation.hasBeenActive) sound.allow();",
 
   // Made and copied out of the synthesiser's memory at once; the source starts at once, or as the
