@@ -129,6 +129,10 @@ class Phone:
             'screenOrientation': {'type': 'portraitPrimary' if portrait else 'landscapePrimary',
                                   'angle': 0 if portrait else 90}})
         self.cdp('Emulation.setTouchEmulationEnabled', {'enabled': mobile, 'maxTouchPoints': 5})
+        # The page fits its window to the new screen as it hears of the resize, before the next
+        # frame: a point looked up sooner lies where the window was.
+        self.page.run('return new Promise((done) => '
+                      'requestAnimationFrame(() => requestAnimationFrame(done)))')
 
     def tap(self, *points):
         """Fingers down at the points of the viewport together, then up."""
