@@ -48,14 +48,15 @@ constexpr std::array<ElementDefinition, 15> elements{{
 // clang-format on
 static_assert(accessibilityIsWellFormed(elements));
 
-// The keys: the top row's digits and letters, which neither Orca nor a browser's screen reader
-// takes for itself while the game has the focus (Orca's own keys go with its Insert or Caps Lock
-// key, and its review with the keypad's). Space is a push button's own while it has the focus.
+// The keys: the top row's first three, by their place whatever the layout types there, and
+// letters named for what they do: keys that neither Orca nor a browser's screen reader takes
+// for itself while the game has the focus (Orca's own keys go with its Insert or Caps Lock key,
+// and its review with the keypad's). Space is a push button's own while it has the focus.
 // clang-format off
 constexpr std::array<KeyBinding, 12> keys{{
-    {.key = "1", .action = KeyAction::Shoot, .target = Bild1, .does = "shoots the first bird"},
-    {.key = "2", .action = KeyAction::Shoot, .target = Bild2, .does = "shoots the second bird"},
-    {.key = "3", .action = KeyAction::Shoot, .target = Bild3, .does = "shoots the third bird"},
+    {.key = "1", .action = KeyAction::Shoot, .place = "Digit1", .target = Bild1, .does = "shoots the first bird"},
+    {.key = "2", .action = KeyAction::Shoot, .place = "Digit2", .target = Bild2, .does = "shoots the second bird"},
+    {.key = "3", .action = KeyAction::Shoot, .place = "Digit3", .target = Bild3, .does = "shoots the third bird"},
     {.key = " ", .action = KeyAction::ShootLongestUp, .does = "shoots the bird up longest"},
     {.key = "r", .action = KeyAction::Click, .target = B_Reload, .does = "loads the gun", .whenEmpty = Shape1},
     {.key = "p", .action = KeyAction::Pause, .does = "pauses the game and plays on"},

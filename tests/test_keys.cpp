@@ -113,6 +113,46 @@ private slots:
         }
     }
 
+    // The birds' keys act by their place on the keyboard, whatever the layout types there
+    // (French: &, é and " without Shift; Czech: +, ě and š), the keys named for what they do by
+    // what they type wherever the layout has them (Dvorak's R), and a key that says no place
+    // (the keypad's, a test's) by what it types.
+    void theBirdsKeysActByTheirPlaceTheOthersByWhatTheyType_data() {
+        QTest::addColumn<std::string>("typed");
+        QTest::addColumn<std::string>("place");
+        QTest::addColumn<QString>("does"); // the bird shot, "loads", or "" for none of the game's
+        const auto row = [](const char* name, const char* typed, const char* place,
+                            const char* does) {
+            QTest::newRow(name) << std::string(typed) << std::string(place) << QString(does);
+        };
+        row("US 1", "1", "Digit1", "Bild1");
+        row("French &", "&", "Digit1", "Bild1");
+        row("French é", "\xc3\xa9", "Digit2", "Bild2");
+        row("French \"", "\"", "Digit3", "Bild3");
+        row("French Shift+&, 1", "1", "Digit1", "Bild1");
+        row("Czech +", "+", "Digit1", "Bild1");
+        row("Dvorak R", "r", "KeyO", "loads");
+        row("the keypad's 2", "2", "Numpad2", "Bild2");
+        row("unplaced 3", "3", "", "Bild3");
+        row("French & unplaced", "&", "", "");
+        row("another digit's place", "4", "Digit4", "");
+    }
+    void theBirdsKeysActByTheirPlaceTheOthersByWhatTheyType() {
+        QFETCH(std::string, typed);
+        QFETCH(std::string, place);
+        QFETCH(QString, does);
+        ZapplingGame game;
+        float left = 0.f;
+        for (const std::string_view bird : Birds) {
+            game.showAt(bird, left += 1500.f, 3000.f);
+        }
+        QCOMPARE(game.keyDown({.key = typed, .place = place}), !does.isEmpty());
+        QCOMPARE(game.ammunition(), does.isEmpty() ? 1005.f : does == "loads" ? 2000.f : 905.f);
+        for (const std::string_view bird : Birds) {
+            QCOMPARE(game.shown(bird), does != QString::fromUtf8(bird.data(), bird.size()));
+        }
+    }
+
     void rLoadsTheGunFromAnywhere() {
         ZapplingGame game;
         QVERIFY(game.pressKey("r"));

@@ -249,6 +249,19 @@ private slots:
         QCOMPARE(ammunition(), 705.f);
     }
 
+    // The birds' keys by the key codes of their places, as X11 and Wayland give them: the top
+    // row's first key types & on a French keyboard, and shoots as 1 does.
+    void theBirdsKeysComeByTheirPlace() {
+        const auto press = [this](quint32 keyCode) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Ampersand, Qt::NoModifier, keyCode, 0, 0, "&");
+            QApplication::sendEvent(&game->window(), &key);
+        };
+        press(0); // no place: & is no key of the game's
+        QCOMPARE(ammunition(), 1005.f);
+        press(10);
+        QCOMPARE(ammunition(), 905.f);
+    }
+
     // The pace is kept for the next game where Qt keeps a program's settings; a kept value that
     // is no pace of one to ten leaves the default.
     void thePaceIsKeptForTheNextGame() {

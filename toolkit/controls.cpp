@@ -101,11 +101,17 @@ std::string monoWords(bool on) {
 Controls::Controls(const Scene& scene, Binding& binding)
     : scene_(scene), binding_(binding), settings_(keptSettings(binding)) {}
 
-const KeyBinding* Controls::gameKey(std::string_view key) const {
+const KeyBinding* Controls::gameKey(const KeyStroke& stroke) const {
     const auto keys = scene_.definition().keys;
-    const auto found =
-        std::find_if(keys.begin(), keys.end(), [key](const KeyBinding& k) { return k.key == key; });
-    return found == keys.end() ? nullptr : &*found;
+    const auto byPlace = std::find_if(keys.begin(), keys.end(), [&](const KeyBinding& k) {
+        return !k.place.empty() && k.place == stroke.place;
+    });
+    if (byPlace != keys.end()) {
+        return &*byPlace;
+    }
+    const auto byName = std::find_if(keys.begin(), keys.end(),
+                                     [&](const KeyBinding& k) { return k.key == stroke.key; });
+    return byName == keys.end() ? nullptr : &*byName;
 }
 
 void Controls::shown(const Element& picture) {

@@ -43,8 +43,9 @@ public:
 
     const PlayerSettings& settings() const { return settings_; }
 
-    // The game's key of that name, if it is one.
-    const KeyBinding* gameKey(std::string_view key) const;
+    // The game's key that the stroke is, if any: by its place where that is the point, else by
+    // what it types.
+    const KeyBinding* gameKey(const KeyStroke& stroke) const;
 
     // Whether a press is a held key's repeat; every press and release of the game's keys comes
     // here, also those that the dispatcher drops.

@@ -46,7 +46,7 @@ void Dispatcher::routeInput(std::string_view source) {
 
 // A repeat is told as such even while a handler runs, so that the key is known to be down.
 Dispatcher::KeyTaken Dispatcher::key(const KeyStroke& press, Milliseconds now) {
-    const KeyBinding* found = controls_.gameKey(press.key);
+    const KeyBinding* found = controls_.gameKey(press);
     if (!found) {
         return {.taken = false, .nextTickDue = nextTickDue()};
     }
@@ -58,7 +58,7 @@ Dispatcher::KeyTaken Dispatcher::key(const KeyStroke& press, Milliseconds now) {
 }
 
 void Dispatcher::keyReleased(const KeyStroke& release) {
-    if (controls_.gameKey(release.key)) {
+    if (controls_.gameKey(release)) {
         controls_.released(release);
     }
 }

@@ -5,7 +5,7 @@
 namespace zappling {
 
 bool HeldKeys::pressIsRepeat(const KeyStroke& press) {
-    Key& k = key(press.key);
+    Key& k = key(press);
     const bool releasedWithIt = press.sentAt && k.releasedAt == press.sentAt;
     const bool repeat = press.saidRepeat || k.down || releasedWithIt;
     k.down = true;
@@ -13,12 +13,14 @@ bool HeldKeys::pressIsRepeat(const KeyStroke& press) {
 }
 
 void HeldKeys::released(const KeyStroke& release) {
-    Key& k = key(release.key);
+    Key& k = key(release);
     k.down = false;
     k.releasedAt = release.sentAt;
 }
 
-HeldKeys::Key& HeldKeys::key(std::string_view name) {
+// A key is the same by its place, whatever it types there as Shift goes up or down.
+HeldKeys::Key& HeldKeys::key(const KeyStroke& stroke) {
+    const std::string_view name = stroke.place.empty() ? stroke.key : stroke.place;
     const auto found =
         std::find_if(keys_.begin(), keys_.end(), [name](const Key& k) { return k.name == name; });
     return found != keys_.end() ? *found

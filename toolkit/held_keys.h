@@ -9,11 +9,12 @@
 
 namespace zappling {
 
-// A key as the window system sends it: named as keys.h names it, with the time the system
-// stamped on it where it gives one (its own clock, not the game's), and whether the system
-// calls it a repeat.
+// A key as the window system sends it: named by what it types and by its place, as keys.h names
+// them, where the system tells them; with the time the system stamped on it where it gives one
+// (its own clock, not the game's), and whether the system calls it a repeat.
 struct KeyStroke {
     std::string_view key;
+    std::string_view place{};
     std::optional<Milliseconds> sentAt{};
     bool saidRepeat = false;
 };
@@ -37,9 +38,9 @@ private:
         bool down = false;
         std::optional<Milliseconds> releasedAt{};
     };
-    Key& key(std::string_view name);
+    Key& key(const KeyStroke& stroke);
 
-    std::vector<Key> keys_; // the few keys of the game that have been pressed
+    std::vector<Key> keys_; // the few keys of the game that have been pressed, by place or name
 };
 
 } // namespace zappling

@@ -6,7 +6,9 @@
 namespace zappling {
 
 // What a key does. A key is named by the character that it types, lower case ("1", "r"), and
-// Space by " ".
+// Space by " "; a key whose place is the point (the top row's first three, one for each bird)
+// also by its place on the keyboard, as the DOM's KeyboardEvent.code names it ("Digit1"), and it
+// acts by its place whatever the layout has it type there: "&" on a French keyboard.
 enum class KeyAction {
     Shoot,          // the target when it shows, exactly as a press on it; else a shot at the field
     ShootLongestUp, // the shown target of a Shoot key that came up first; else as Shoot
@@ -23,6 +25,7 @@ enum class KeyAction {
 struct KeyBinding {
     std::string_view key;
     KeyAction action;
+    std::string_view place{};
     std::string_view target{}; // the element that a Shoot or Click key presses
     std::string_view does{};   // for the list of the keys: "shoots the first bird"
     // A Click key that the one-switch assist presses when this meter reads empty.

@@ -5,7 +5,7 @@ set -u
 source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/../e2e/watch_the_clock.sh"
 zappling=$1
-start_compositor "$2"
+start_compositor "$2" "$3"
 
 look() { "${as_user[@]}" grim -g "$left,$top ${width}x$height" -t ppm - | field_look; }
 press_at() { press $((left + $1)) $((top + $2)); }

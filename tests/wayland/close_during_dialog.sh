@@ -4,7 +4,7 @@
 set -u
 source "$(dirname "$0")/session.sh"
 probe=$1
-start_compositor "$2"
+start_compositor "$2" "$3"
 
 readonly PRESS_X=150 PRESS_Y=100 # the middle of the probe's window, where the dialog opens
 readonly CORNER_X=20 CORNER_Y=20 # a corner of it the dialog leaves free

@@ -6,11 +6,12 @@ set -u
 
 readonly SCREEN_WIDTH=1024 SCREEN_HEIGHT=768
 readonly UNPRIVILEGED_USER=nobody
-readonly HOLD_MS=3600000 # longer than any test: the keyboard is held until the end
 source "$(dirname "${BASH_SOURCE[0]}")/../poll.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../fail.sh"
 
-wl_press=
+wl_press= wl_keys=
+# The layout of the seat's keyboard, as XKB names it; a test may choose another before it starts.
+LAYOUT=us VARIANT=
 runtime_dir=$(mktemp -d)
 compositor_log=$(mktemp)
 compositor_pid=
@@ -77,7 +78,7 @@ seat_has_pointer_and_keyboard() {
 # press or a key tells its clients too late for that press or key: a virtual pointer and a
 # keyboard are held on it from before the program starts.
 start_compositor() {
-    wl_press=$1
+    wl_press=$1 wl_keys=$2
     [ "$(id -u)" -eq 0 ] && chown "$UNPRIVILEGED_USER:" "$runtime_dir"
     chmod 700 "$runtime_dir"
     export XDG_RUNTIME_DIR=$runtime_dir HOME=$runtime_dir QT_QPA_PLATFORM=wayland
@@ -92,7 +93,7 @@ start_compositor() {
     local displays=("$runtime_dir"/wayland-[0-9])
     export WAYLAND_DISPLAY=${displays[0]##*/}
     hold "$wl_press" --hold
-    hold wtype -s "$HOLD_MS"
+    hold "$wl_keys" "$LAYOUT" "$VARIANT" hold
     poll 10 seat_has_pointer_and_keyboard || fail "no pointer and keyboard on the seat within 10 s"
 }
 
@@ -126,13 +127,13 @@ press() {
     "${as_user[@]}" "$wl_press" "$1" "$2" || fail "could not press at $1,$2"
 }
 
-# type_keys <wtype arguments...>: types them on a virtual keyboard that then stays on the seat
+# type_keys <wl_keys steps...>: types them on a virtual keyboard that then stays on the seat
 # until the end. When the seat's keyboard goes away, sway makes the next new keyboard the seat's
 # at once, before that keyboard has a keymap, and tells the window that there is none, which Qt
 # 6.8 reports on standard error. A keyboard with a keymap is on the seat from before the program
 # starts, as a player's is, and none ever leaves: what the keys did, the caller polls for.
 type_keys() {
-    hold wtype "$@" -s "$HOLD_MS"
+    hold "$wl_keys" "$LAYOUT" "$VARIANT" "$@" hold
 }
 
 # close_window <title>: asks the window with exactly this title to close, as its close button does.

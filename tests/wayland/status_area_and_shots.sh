@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The real binary on Wayland: its window floats at its own size, the ammunition bar is drawn in
 # its place, a press on the field takes one shot off the bar, "Load Gun" lengthens it, the game's
-# keys shoot, pause and load, the program writes nothing on standard error meanwhile, and closing
-# the window ends it with status 0.
+# keys shoot (the top row by its place, on a French keyboard too), pause and load, the program
+# writes nothing on standard error meanwhile, and closing the window ends it with status 0.
 set -u
 source "$(dirname "$0")/session.sh"
 zappling=$1
-start_compositor "$2"
+start_compositor "$2" "$3"
 
 # In window pixels (15 twips each). The bar's frame has its sides at x 147 and 292 and its top
 # and bottom at y 5 and 28: a row and a column between them see the bar and nothing else of it.
@@ -18,6 +18,8 @@ readonly COLUMN_X=160 COLUMN_FROM=6 COLUMN_TO=27
 readonly START_WIDTH=67 SHOT_WIDTH=60 LOADED_WIDTH=127
 # 1805 after a shot by key, 2000 (full) after loading by key, as 1805 is over 1000.
 readonly KEY_SHOT_WIDTH=120 FULL_WIDTH=133
+# 1700 after three shots off the full bar.
+readonly PLACES_SHOT_WIDTH=113
 readonly FIELD_X=400 FIELD_Y=300      # far from the status area
 readonly LOAD_GUN_X=220 LOAD_GUN_Y=44 # the middle of "Load Gun"
 
@@ -68,11 +70,17 @@ expect_bar "$LOADED_WIDTH" "after Load Gun"
 # change of keyboards.
 type_keys 3
 expect_bar "$KEY_SHOT_WIDTH" "after the key 3"
-type_keys p3
+type_keys p 3
 sleep 0.5
 bar_is "$KEY_SHOT_WIDTH" || fail "the key 3 shot while the game was paused: '$(bar_row)'"
-type_keys pr
+type_keys p r
 expect_bar "$FULL_WIDTH" "after P and R"
+# The birds' keys by their place, whatever the layout types there: on a French keyboard the
+# top row's first three keys type &, é and " without Shift.
+# Shift first, which the game leaves alone: the compositor hands the window the new keyboard's
+# keymap with its first key, and the window may read that key by the keymap before.
+LAYOUT=fr type_keys Shift_L sleep:200 ampersand eacute quotedbl
+expect_bar "$PLACES_SHOT_WIDTH" "after the French keyboard's top row"
 
 expect_quiet_errors
 close_window Zappling

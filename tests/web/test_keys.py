@@ -114,10 +114,12 @@ class KeysSession(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.page.run(PLAYER_VIEW)['birds'], PATIENCE),
                         'no bird came up')
 
-    def play_a_round_with_keys(self, aim):
+    def play_a_round_with_keys(self, aim, press=None):
         """Plays with keys alone until the tenth kill brings up the dialog: aim picks a bird of
         those up (the first up first) and names the key that shoots it, once that bird has been
-        up REACTION ms; R whenever the bar runs short. The shots fired."""
+        up REACTION ms, and press presses it (the engine's driver by default); R whenever the bar
+        runs short. The shots fired."""
+        press = press or self.page.key
         shots = 0
         deadline = time.monotonic() + ROUND_LENGTH
         while time.monotonic() < deadline:
@@ -133,7 +135,7 @@ class KeysSession(unittest.TestCase):
                 continue
             target, key = aim(seen['birds']) if seen['birds'] else (None, None)
             if target and REACTION <= target['up'] < TOO_LATE:
-                self.page.key(key)
+                press(key)
                 shots += 1
                 wait_for(lambda: target['key'] not in
                          [bird['key'] for bird in self.page.run(PLAYER_VIEW)['birds']], PATIENCE)
@@ -164,6 +166,30 @@ class KeysTest(KeysSession):
                 self.assertTrue(wait_for(lambda: self.view()['kills'] == '0', PATIENCE),
                                 'the answer did not play on')
                 self.assertTrue(self.page.run(IN_THE_GAME), 'the answer left the game')
+
+    def test_the_birds_keys_play_by_their_place_on_a_french_keyboard(self):
+        # The top row's first three keys as a French keyboard sends them, unshifted: the
+        # character that it types there and the key's place (the event's code). The driver's own
+        # keys are a US keyboard's.
+        french = {'1': ('&', 'Digit1'), '2': ('é', 'Digit2'), '3': ('"', 'Digit3')}
+        send = """
+const [key, code] = arguments;
+const field = document.getElementById('field');
+for (const type of ['keydown', 'keyup'])
+  field.dispatchEvent(new KeyboardEvent(type, {key, code, bubbles: true, cancelable: true}));
+"""
+        self.page.run("document.getElementById('field').focus()")
+        self.page.key('r')  # the player's first key, which lets the page sound
+        shots = self.play_a_round_with_keys(lambda birds: (birds[0], birds[0]['key']),
+                                            lambda key: self.page.run(send, *french[key]))
+        self.assertEqual(self.view()['kills'], '10')
+        self.assertEqual(shots, 10, 'shots that killed nothing')
+        # What a French keyboard types there is no key of the game's anywhere else.
+        self.page.key(PLAY_ON_KEYS.get(ENGINE, 'Enter'))
+        self.assertTrue(wait_for(lambda: self.view()['kills'] == '0', PATIENCE))
+        bar = self.view()['bar']
+        self.page.run(send, '&', 'Numpad1')
+        self.assertEqual(self.view()['bar'], bar)
 
     def test_a_pause_holds_the_bird_shows_and_lets_it_go_on_with_the_rest_of_its_second(self):
         self.wait_for_a_bird()

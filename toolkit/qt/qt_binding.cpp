@@ -1,5 +1,6 @@
 #include "toolkit/qt/qt_binding.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -42,6 +43,19 @@ bool isInput(QEvent::Type type) {
 // Where Qt keeps a program's settings on this desktop: on Linux ~/.config/zappling/zappling.conf.
 QSettings keptSettings() {
     return QSettings(QStringLiteral("zappling"), QStringLiteral("zappling"));
+}
+
+// The places that the game can tell, by the key codes that X11 and Wayland give them, whatever
+// the layout: XKB's, the Linux input codes moved up by 8. The top row's digits, 1 to 0.
+constexpr int FirstDigitKeyCode = 10;
+constexpr std::array<std::string_view, 10> DigitRow{"Digit1", "Digit2", "Digit3", "Digit4",
+                                                    "Digit5", "Digit6", "Digit7", "Digit8",
+                                                    "Digit9", "Digit0"};
+
+std::string_view placeOf(quint32 keyCode) {
+    const auto index = static_cast<std::size_t>(keyCode) - FirstDigitKeyCode;
+    return keyCode >= FirstDigitKeyCode && index < DigitRow.size() ? DigitRow[index]
+                                                                   : std::string_view();
 }
 
 } // namespace
@@ -133,26 +147,28 @@ void QtBinding::keepSetting(std::string_view name, std::string_view value) {
     keptSettings().setValue(qText(name), qText(value));
 }
 
-// A key as the game names it: what it types, lower case. Qt's own events, a test's among them,
-// carry no time of the window system's.
+// A key as the game names it: what it types, lower case, and its place. Qt's own events, a
+// test's among them, carry neither a place nor a time of the window system's.
 KeyStroke QtBinding::strokeOf(const QKeyEvent& event, const std::string& typed) {
     const auto sentAt = static_cast<Milliseconds>(event.timestamp());
     return {.key = typed,
+            .place = placeOf(event.nativeScanCode()),
             .sentAt = sentAt ? std::optional(sentAt) : std::nullopt,
             .saidRepeat = event.isAutoRepeat()};
 }
 
-// A key that no view of the window took, named by what it types: digits and letters alone or
-// with Shift (the keypad's digits too), so that the desktop's and a screen reader's shortcuts,
-// which come with Control, Alt or the Super key, stay theirs.
+// A key that no view of the window took, named by what it types and by its place: alone or with
+// Shift (the keypad's digits too), so that the desktop's and a screen reader's shortcuts, which
+// come with Control, Alt or the Super key, stay theirs.
 bool QtBinding::takeKey(const QKeyEvent& event) {
     const Qt::KeyboardModifiers shortcuts =
         Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const std::string typed = event.text().toLower().toStdString();
-    if ((event.modifiers() & shortcuts) || event.text().size() != 1) {
+    const KeyStroke press = strokeOf(event, typed);
+    if ((event.modifiers() & shortcuts) || (event.text().size() != 1 && press.place.empty())) {
         return false;
     }
-    const auto [taken, due] = dispatcher_.key(strokeOf(event, typed), clock_.elapsed());
+    const auto [taken, due] = dispatcher_.key(press, clock_.elapsed());
     armFor(due);
     return taken;
 }

@@ -122,28 +122,34 @@
     if (lastPointer === 'touch') event.preventDefault();
   });
 
-  // The game's keys, each the character it types, while the keyboard is in the window: not in the
-  // dialog, none with Control, Alt or Meta (the browser's and the screen reader's), nor Space on a
-  // focused button. Kept with their time until the game is ready, as presses are, and so are
-  // their releases and the keyboard leaving the window, which tell a held key's repeats.
+  // The game's keys, each by the character it types or, where its place is the point, by its
+  // place (the event's code), while the keyboard is in the window: not in the dialog, none with
+  // Control, Alt or Meta (the browser's and the screen reader's), nor Space on a focused button.
+  // Kept with their time until the game is ready, as presses are, and so are their releases and
+  // the keyboard leaving the window, which tell a held key's repeats. A key goes to the game as
+  // its character, if that is one of the game's, and the number of its place among the game's.
   const gameKeys = field.dataset.keys ?? '';
-  game.key = (key, at, sentAt, repeat) => waiting.push(() => game.key(key, at, sentAt, repeat));
-  game.release = (key, sentAt) => waiting.push(() => game.release(key, sentAt));
+  const gamePlaces = (field.dataset.places ?? '').split(' ');
+  game.key = (key, place, at, sentAt, repeat) =>
+      waiting.push(() => game.key(key, place, at, sentAt, repeat));
+  game.release = (key, place, sentAt) => waiting.push(() => game.release(key, place, sentAt));
   game.keyboardLeft = () => waiting.push(() => game.keyboardLeft());
   const gameKey = (event) => {
     const key = event.key.toLowerCase();
-    return key.length === 1 && gameKeys.includes(key) ? key : null;
+    const typed = key.length === 1 && gameKeys.includes(key) ? key : '';
+    const place = gamePlaces.indexOf(event.code);
+    return typed || place >= 0 ? {typed, place} : null;
   };
   window_.addEventListener('keydown', (event) => {
     const key = gameKey(event);
     if (event.ctrlKey || event.altKey || event.metaKey || !key ||
-        key === ' ' && event.target.closest('button')) return;
+        key.typed === ' ' && event.target.closest('button')) return;
     event.preventDefault();
-    game.key(key, now(), event.timeStamp, event.repeat);
+    game.key(key.typed, key.place, now(), event.timeStamp, event.repeat);
   });
   window_.addEventListener('keyup', (event) => {
     const key = gameKey(event);
-    if (key) game.release(key, event.timeStamp);
+    if (key) game.release(key.typed, key.place, event.timeStamp);
   });
   window_.addEventListener('focusout', (event) => {
     if (!window_.contains(event.relatedTarget)) game.keyboardLeft();

@@ -189,25 +189,30 @@ private:
     std::vector<std::string> nodes_; // by index; empty once written, or where there is no view
 };
 
-// The game area takes the scene's keys (start.js), each the character that it types, while the
-// keyboard is in the window. A screen reader passes keys on to an application, as it does not in a
-// document, where digits and letters are its own keys to move from heading to heading: the field
-// is one, named as the window is, described by the list of the keys in words and marked with
-// them. The keyboard starts in it (start.js), so that the keys play at once, as on the desktop:
-// it takes no place of its own in the tab order, which reaches the counters and the button as
-// before, all of them inside the window.
+// The game area takes the scene's keys (start.js), each by the character that it types or, where
+// its place is the point, by its place, while the keyboard is in the window. A screen reader passes
+// keys on to an application, as it does not in a document, where digits and letters are its own
+// keys to move from heading to heading: the field is one, named as the window is, described by the
+// list of the keys in words and marked with them. The keyboard starts in it (start.js), so that the
+// keys play at once, as on the desktop: it takes no place of its own in the tab order, which
+// reaches the counters and the button as before, all of them inside the window.
 std::string keyTaker(const SceneDefinition& scene) {
     if (scene.keys.empty()) {
         return "";
     }
     std::string typed;
+    std::string places;
     std::string shortcuts;
     for (const KeyBinding& k : scene.keys) {
         typed += k.key;
+        if (!k.place.empty()) {
+            places += (places.empty() ? "" : " ") + std::string(k.place);
+        }
         shortcuts += (shortcuts.empty() ? "" : " ") + shortcut(k.key);
     }
     return R"( role="application" tabindex="-1" aria-labelledby="caption" aria-describedby="keys")" +
-           attribute("aria-keyshortcuts", shortcuts) + attribute("data-keys", typed);
+           attribute("aria-keyshortcuts", shortcuts) + attribute("data-keys", typed) +
+           attribute("data-places", places);
 }
 
 } // namespace

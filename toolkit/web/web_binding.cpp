@@ -26,8 +26,8 @@ void zappling_page_play(int cue, float across, float up, int bird, bool mono, in
 double zappling_page_now();
 void zappling_page_listen(void* binding, void (*pressed)(void*, double, double, double),
                           void (*clicked)(void*, double, int), void (*shown)(void*, bool),
-                          void (*keyed)(void*, double, int, double, bool),
-                          void (*released)(void*, int, double), void (*left)(void*));
+                          void (*keyed)(void*, double, int, int, double, bool),
+                          void (*released)(void*, int, int, double), void (*left)(void*));
 void zappling_page_show_paused(bool paused, const char* words);
 // The setting's stored text, as many of its UTF-8 bytes as fit the buffer: its whole length, or
 // -1 where none is kept.
@@ -144,20 +144,37 @@ void WebBinding::clicked(void* binding, double at, int element) {
     });
 }
 
-// A key comes as the one character that it types (start.js delivers only the scene's keys), with
-// the time it came at and the time the browser stamped on it.
-void WebBinding::keyed(void* binding, double at, int key, double sentAt, bool repeat) {
+// A key comes as the character that it types, if that is one of the scene's keys (0 if not), and
+// the number of its place among the places of the scene's keys (-1 for none), as start.js
+// delivers them; with the time it came at and the time the browser stamped on it.
+KeyStroke WebBinding::strokeOf(const std::string& typed, int place, double sentAt) const {
+    std::string_view placed;
+    int index = 0;
+    for (const KeyBinding& k : dispatcher_.scene().definition().keys) {
+        if (!k.place.empty() && index++ == place) {
+            placed = k.place;
+        }
+    }
+    return {.key = typed, .place = placed, .sentAt = milliseconds(sentAt)};
+}
+
+std::string WebBinding::typedAs(int key) {
+    return key ? std::string(1, static_cast<char>(key)) : std::string();
+}
+
+void WebBinding::keyed(void* binding, double at, int key, int place, double sentAt, bool repeat) {
     auto& self = *static_cast<WebBinding*>(binding);
-    const std::string typed(1, static_cast<char>(key));
-    const KeyStroke press{.key = typed, .sentAt = milliseconds(sentAt), .saidRepeat = repeat};
+    const std::string typed = typedAs(key);
+    KeyStroke press = self.strokeOf(typed, place, sentAt);
+    press.saidRepeat = repeat;
     self.deliverAt(at, [&] { return self.dispatcher_.key(press, milliseconds(at)).nextTickDue; });
 }
 
 // Also while the dialog waits: a release runs no handler.
-void WebBinding::released(void* binding, int key, double sentAt) {
-    const std::string typed(1, static_cast<char>(key));
-    static_cast<WebBinding*>(binding)->dispatcher_.keyReleased(
-        {.key = typed, .sentAt = milliseconds(sentAt)});
+void WebBinding::released(void* binding, int key, int place, double sentAt) {
+    auto& self = *static_cast<WebBinding*>(binding);
+    const std::string typed = typedAs(key);
+    self.dispatcher_.keyReleased(self.strokeOf(typed, place, sentAt));
 }
 
 void WebBinding::keyboardLeft(void* binding) {

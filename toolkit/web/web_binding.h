@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 
 #include "toolkit/binding.h"
 #include "toolkit/dispatcher.h"
@@ -38,11 +39,13 @@ private:
     static void pressed(void* binding, double x, double y, double at);
     static void clicked(void* binding, double at, int element);
     static void shown(void* binding, bool visible);
-    static void keyed(void* binding, double at, int key, double sentAt, bool repeat);
-    static void released(void* binding, int key, double sentAt);
+    static void keyed(void* binding, double at, int key, int place, double sentAt, bool repeat);
+    static void released(void* binding, int key, int place, double sentAt);
     static void keyboardLeft(void* binding);
     static void timedOut(void* binding);
 
+    KeyStroke strokeOf(const std::string& typed, int place, double sentAt) const;
+    static std::string typedAs(int key);
     template <typename Event> void deliverAt(double at, const Event& event);
     void deliverDueTicks();
     void armForNextTick();
