@@ -313,11 +313,12 @@ private slots:
         pressed.start();
         game->say("Killed: 10");
         qint64 shownAfter = -1;
-        whenTheDialogOpensOver(this, game->window(), [&](QMessageBox& box) {
+        const auto shown = whenTheDialogOpensOver(this, game->window(), [&](QMessageBox& box) {
             shownAfter = pressed.elapsed();
             box.button(QMessageBox::Yes)->click();
         });
         QCOMPARE(game->messageBox("prompt", Buttons::YesNo, "Congratulations"), Answer::Yes);
+        QVERIFY2(*shown, "the dialog never showed");
         if (screenReader) {
             QVERIFY2(shownAfter >= 650, qPrintable(QString::number(shownAfter)));
         } else {
