@@ -1,10 +1,12 @@
 """What the AT-SPI tests share: waiting while the accessibility bus's events run, failing, the
-game's sound, which goes to a sound server that is not there, and a window manager."""
+game's window as a screen reader finds it, the game's sound, which goes to a sound server that
+is not there, and a window manager."""
 import os
 import subprocess
 import sys
 import time
 
+import pyatspi
 from gi.repository import GLib
 
 WAIT = 20  # seconds for anything to appear
@@ -86,3 +88,21 @@ def manage_the_screen(start_openbox):
             return openbox
         time.sleep(0.2)
     return None
+
+
+def frame_of(game):
+    """The game's window, a frame named Zappling, among the accessible applications."""
+    def found():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == game.pid:
+                for window in app:
+                    if window.getRole() == pyatspi.ROLE_FRAME and window.name == "Zappling":
+                        return window
+        return None
+    return until("no game window", found)
+
+
+def descendants(accessible):
+    for child in accessible:
+        yield child
+        yield from descendants(child)

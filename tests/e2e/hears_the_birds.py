@@ -24,7 +24,7 @@ from dataclasses import dataclass, field
 import pyatspi
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-from bus_events import fail, run_events, until  # noqa: E402
+from bus_events import descendants, fail, frame_of, run_events, until  # noqa: E402
 
 GAME, SOUND_SERVER = sys.argv[1:3]
 KILLS_PER_ROUND = 10
@@ -149,23 +149,6 @@ def dialog_is_open():
                           stdout=subprocess.DEVNULL).returncode == 0
 
 
-def game_window(game):
-    def found():
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == game.pid:
-                for window in app:
-                    if window.getRole() == pyatspi.ROLE_FRAME and window.name == "Zappling":
-                        return window
-        return None
-    return until("no game window", found)
-
-
-def descendants(accessible):
-    for child in accessible:
-        yield child
-        yield from descendants(child)
-
-
 class Field:
     """Where the birds show, as a screen reader's view of the window has them."""
 
@@ -226,7 +209,7 @@ def main():
             os.environ, QT_QPA_PLATFORM="xcb", PULSE_SERVER=f"unix:{server.socket}",
             XDG_CONFIG_HOME=os.path.join(folder, "config"), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
         try:
-            field = Field(game_window(game))
+            field = Field(frame_of(game))
             window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
                                      "^Zappling$"], capture_output=True, text=True,
                                     check=True).stdout.split()[0]

@@ -21,8 +21,8 @@ import time
 import pyatspi
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-from bus_events import (check_told_no_sound, fail, game_environment,  # noqa: E402
-                        manage_the_screen, run_events, stays, until)
+from bus_events import (check_told_no_sound, descendants, fail, frame_of,  # noqa: E402
+                        game_environment, manage_the_screen, run_events, stays, until)
 
 GAME = sys.argv[1]
 REACTION = 0.4  # seconds from a bird coming up to the key
@@ -32,23 +32,6 @@ LONGEST_ROUND = 120  # seconds: a round takes about 15
 
 def start(errors):
     return subprocess.Popen([GAME], env=game_environment(), stderr=errors)
-
-
-def frame_of(game):
-    def found():
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == game.pid:
-                for window in app:
-                    if window.getRole() == pyatspi.ROLE_FRAME and window.name == "Zappling":
-                        return window
-        return None
-    return until("no game window", found)
-
-
-def descendants(accessible):
-    for child in accessible:
-        yield child
-        yield from descendants(child)
 
 
 def showing(accessible):
