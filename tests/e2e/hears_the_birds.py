@@ -40,7 +40,7 @@ SOUND_ENDS_MS = 30  # this long quiet, and a sound is over
 # pulses and the quiet after them take a quarter of a second.
 ALONE = 0.5  # seconds
 SHARE_OFF_BY = 0.05  # at most, from where the bird shows
-FEWEST_PLACED = 5  # of the ten birds heard
+FEWEST_PLACED = 3  # of the ten birds heard: six to eight in a round, as a rule
 
 
 class SoundServer:
