@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include "rules/names.h"
@@ -95,6 +96,18 @@ class AccessibleWindowTest : public QObject {
                                 .arg(boxes.height())));
         QVERIFY2(ink.left() - boxes.left() <= 1, "the boxes begin left of the text");
         QVERIFY2(ink.top() - boxes.top() <= 3, "the boxes begin above the text");
+    }
+
+    // What a screen reader has been given to say: on Qt 6.8 what it heard announced, before
+    // 6.8 the notices in the status bar.
+    QStringList saidSoFar() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        return heard;
+#else
+        QStringList notices = namesOfChildren(accessible(game->window().statusBar().object()));
+        notices.removeOne("Ammunition");
+        return notices;
+#endif
     }
 
 private slots:
@@ -237,6 +250,8 @@ private slots:
         const auto platforms = QAccessible::installUpdateHandler(&hear);
 #endif
         QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(220, 220)); // a kill
+        const auto release = qScopeGuard(
+            [&] { QTest::mouseRelease(&game->window(), Qt::LeftButton, {}, QPoint(220, 220)); });
         game->say("Missed: 3");
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
         QCOMPARE(heard, QStringList());
@@ -254,6 +269,30 @@ private slots:
         QCOMPARE(bar->indexOfChild(first), -1);
         QCOMPARE(first->text(QAccessible::Name), "Ammunition: empty. Killed: 1");
 #endif
+    }
+
+    // Only a press holds its words back, as a screen reader has yet to handle it: a key's and a
+    // click's of Load Gun (on the release, which a screen reader passes by) are said at once.
+    void theWordsOfAKeyOrAClickAreSaidAtOnce_data() {
+        QTest::addColumn<std::function<void(QWidget & window, QWidget & loadGun)>>("reload");
+        using Reload = std::function<void(QWidget&, QWidget&)>;
+        QTest::newRow("R") << Reload(
+            [](QWidget& window, QWidget&) { QTest::keyClick(&window, Qt::Key_R); });
+        QTest::newRow("Load Gun clicked") << Reload(
+            [](QWidget&, QWidget& loadGun) { QTest::mouseClick(&loadGun, Qt::LeftButton); });
+    }
+    void theWordsOfAKeyOrAClickAreSaidAtOnce() {
+        QFETCH(std::function<void(QWidget & window, QWidget & loadGun)>, reload);
+        game->scene().setWidth(S_Bullets, 5.f); // an empty gun, loaded
+        QAccessible::setActive(true);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        heard.clear();
+        const auto platforms = QAccessible::installUpdateHandler(&hear);
+        const auto restore = qScopeGuard([&] { QAccessible::installUpdateHandler(platforms); });
+#endif
+        reload(game->window(), *view(B_Reload));
+        QCOMPARE(game->scene().element(S_Bullets).width, 1005.f);
+        QCOMPARE(saidSoFar().size(), 1);
     }
 
     // What is said is for a screen reader: without one, nothing is made for it.
@@ -313,11 +352,12 @@ private slots:
         pressed.start();
         game->say("Killed: 10");
         qint64 shownAfter = -1;
-        whenTheDialogOpensOver(this, game->window(), [&](QMessageBox& box) {
+        const auto shown = whenTheDialogOpensOver(this, game->window(), [&](QMessageBox& box) {
             shownAfter = pressed.elapsed();
             box.button(QMessageBox::Yes)->click();
         });
         QCOMPARE(game->messageBox("prompt", Buttons::YesNo, "Congratulations"), Answer::Yes);
+        QVERIFY2(*shown, "the dialog never showed");
         if (screenReader) {
             QVERIFY2(shownAfter >= 650, qPrintable(QString::number(shownAfter)));
         } else {

@@ -124,11 +124,12 @@ private slots:
             QVERIFY2(contrast(colours.color(t.text), field) >= 4.5, t.element);
         }
 
-        whenTheDialogOpensOver(this, game.window(), [](QMessageBox& box) {
+        const auto shown = whenTheDialogOpensOver(this, game.window(), [](QMessageBox& box) {
             const auto answer = qScopeGuard([&box] { box.close(); });
             QCOMPARE(box.palette().color(QPalette::Window), QColor(0x30, 0x30, 0x30));
         });
         game.messageBox("Frage", Buttons::YesNo, "Titel");
+        QVERIFY2(*shown, "the dialog never showed");
     }
 
     // Return and Escape play on; No keeps its mnemonic, which the real dialog's test presses.
@@ -141,7 +142,7 @@ private slots:
         QFETCH(int, key);
         QtBinding game(zapplingScene(), zapplingRoutes());
         game.show();
-        whenTheDialogOpensOver(this, game.window(), [key](QMessageBox& box) {
+        const auto shown = whenTheDialogOpensOver(this, game.window(), [key](QMessageBox& box) {
             QCOMPARE(box.button(QMessageBox::Yes)->text(), "&Ja");
             QCOMPARE(box.button(QMessageBox::No)->text(), "&Nein");
             QVERIFY(QTest::qWaitForWindowActive(&box));
@@ -149,6 +150,7 @@ private slots:
             QTest::keyClick(&box, Qt::Key(key));
         });
         QCOMPARE(game.messageBox("Frage", Buttons::YesNo, "Congratulations"), Answer::Yes);
+        QVERIFY2(*shown, "the dialog never showed");
         // the game's own texts stay as they are
         QCOMPARE(game.window().windowTitle(), "Zappling");
         QCOMPARE(qobject_cast<QPushButton*>(game.window().view("B_Reload"))->text(), "Load Gun");

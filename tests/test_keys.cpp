@@ -159,8 +159,8 @@ private slots:
         QCOMPARE(game.ammunition(), 2000.f);
     }
 
-    // A held key's repeats, keys while the dialog waits and keys while paused shoot nothing; keys
-    // that are not the game's are left to the window.
+    // A held key's repeats and keys while the dialog waits shoot nothing; keys that are not the
+    // game's are left to the window.
     void keysThatMustNotShootDoNot() {
         ZapplingGame game;
         game.showAt(Bild1, 0.f, 3000.f);
@@ -172,11 +172,6 @@ private slots:
         for (const char* notTheGames : {"x", "\t", "\r", "0", "4", "="}) {
             QVERIFY2(!game.pressKey(notTheGames), notTheGames);
         }
-        QVERIFY(game.pressKey("p"));
-        QVERIFY(game.pressKey("1") && game.pressKey("r"));
-        game.pressOn(Bild1);
-        QCOMPARE(game.ammunition(), 1005.f);
-        QVERIFY(game.pressKey("p"));
 
         game.scene().setText(E_Killed, "9");
         game.whileDialogOpen([](Headless& open) {
@@ -242,6 +237,34 @@ private slots:
             }
         }
         QCOMPARE(game.ammunition(), 1005.f - 100.f * static_cast<float>(shots));
+    }
+
+    // While paused no key and no press shoots or loads, the one-switch key neither, with a bird
+    // up or the gun empty: not then, and not once the game plays on.
+    void whilePausedNothingIsShotOrLoaded_data() {
+        QTest::addColumn<bool>("oneSwitch");
+        QTest::addColumn<float>("ammunition");
+        QTest::newRow("a bird up") << false << 1005.f;
+        QTest::newRow("a bird up, the one switch on") << true << 1005.f;
+        QTest::newRow("the gun empty, the one switch on") << true << 5.f;
+    }
+    void whilePausedNothingIsShotOrLoaded() {
+        QFETCH(bool, oneSwitch);
+        QFETCH(float, ammunition);
+        ZapplingGame game(1, {{"oneSwitch", storedText(oneSwitch)}});
+        game.showAt(Bild1, 0.f, 3000.f);
+        game.scene().setWidth(S_Bullets, ammunition);
+        QVERIFY(game.pressKey("p"));
+        for (const char* key : {"1", " ", "r"}) {
+            game.advance(100);
+            QVERIFY2(game.pressKey(key), key);
+        }
+        game.pressOn(Bild1);
+        game.advance(1000);
+        QVERIFY(game.pressKey("p"));
+        QVERIFY(game.shown(Bild1));
+        QCOMPARE(game.text(E_Killed), "0");
+        QCOMPARE(game.ammunition(), ammunition);
     }
 
     // A bird stays up the game's second times the player's pace, from 1 to 10, said as it

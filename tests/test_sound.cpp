@@ -163,6 +163,47 @@ private slots:
         QVERIFY2(std::abs(pitch / expected - 1.0) <= 0.01, QByteArray::number(pitch));
     }
 
+    // A shot bird and one that got away are heard where the bird was, each as one stretch of
+    // falling tone, no bird's pulses: the shot a quick fall from above the birds' octave to below
+    // it, the one that got away a slower fall, below the birds' octave throughout.
+    void aShotAndAGetawayAreHeardWhereTheBirdWas_data() {
+        QTest::addColumn<bool>("shot");
+        QTest::addColumn<float>("across");
+        constexpr float Far = 0.99999f;
+        QTest::newRow("shot at the left") << true << 0.f;
+        QTest::newRow("shot at the right") << true << Far;
+        QTest::newRow("shot a quarter in") << true << 0.25f;
+        QTest::newRow("got away at the left") << false << 0.f;
+        QTest::newRow("got away at the right") << false << Far;
+        QTest::newRow("got away in the middle") << false << 0.5f;
+    }
+    void aShotAndAGetawayAreHeardWhereTheBirdWas() {
+        QFETCH(bool, shot);
+        QFETCH(float, across);
+        ZapplingGame game;
+        game.scriptRandom({across, 0.5f});
+        game.advance(1500);
+        std::vector<Heard> heard;
+        hearAll(game, heard);
+        shot ? game.pressOn(Bild1) : game.advance(1000);
+        QCOMPARE(heard.size(), std::size_t{1});
+        const Sound& sound = heard.front().sound;
+        QVERIFY2(std::abs(panOf(sound) - across) <= 0.05, QByteArray::number(panOf(sound)));
+        const std::span<const float> tone = louder(sound);
+        QCOMPARE(pulsesOf(tone).size(), std::size_t{1});
+        const double from = pitchOf(tone.first(SampleRate * 5 / 1000));
+        const double to = pitchOf(tone.last(SampleRate * 10 / 1000));
+        const QByteArray glide = QByteArray::number(from) + " Hz to " + QByteArray::number(to);
+        QVERIFY2(to < from * 0.75 && to < LowestBirdPitch, glide);
+        if (shot) {
+            QVERIFY2(from > 2 * LowestBirdPitch, glide);
+            QVERIFY(lengthMs(sound) < 100);
+        } else {
+            QVERIFY2(from < LowestBirdPitch, glide);
+            QVERIFY(lengthMs(sound) > 120);
+        }
+    }
+
     // One, two or three pulses, as its key; all over well within 150 ms, and each cue begins at
     // once, ends in silence and is never louder than a few can be mixed without clipping.
     void eachBirdHasItsPulsesAndEachCueIsShortAndClean() {

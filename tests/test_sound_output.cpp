@@ -1,5 +1,7 @@
 // The stream that the desktop's audio sink pulls the game's sounds from: what a pull gives, in
-// either sample format, and when it lets the sink's buffer sink and the sink sleep.
+// either sample format, and when it lets the sink's buffer sink and the sink sleep; the media
+// backend left to the user.
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -93,7 +95,7 @@ private slots:
             ++taken;
         }
         QVERIFY(taken >= 8); // three birds showing, going and shot, and a reload, at once
-        QVERIFY(taken < Plenty);
+        QCOMPARE(taken, int(MostSoundsWaiting));
         pull(stream, QAudioFormat::Float);
         QVERIFY(stream.add(aSound()));
     }
@@ -124,6 +126,27 @@ private slots:
         QCOMPARE(pull(stream, QAudioFormat::Int16, asked), given);
         stream.lowerBuffer(false);
         QCOMPARE(pull(stream, QAudioFormat::Int16, asked), asked);
+    }
+
+    // No media backend unless the user names one: a null value is a variable that is not set.
+    void aMediaBackendNamedByTheUserStays_data() {
+        QTest::addColumn<QByteArray>("named");
+        QTest::addColumn<QByteArray>("loaded");
+        QTest::newRow("none named") << QByteArray() << QByteArray("none");
+        QTest::newRow("ffmpeg") << QByteArray("ffmpeg") << QByteArray("ffmpeg");
+        QTest::newRow("gstreamer") << QByteArray("gstreamer") << QByteArray("gstreamer");
+    }
+    void aMediaBackendNamedByTheUserStays() {
+        QFETCH(QByteArray, named);
+        QFETCH(QByteArray, loaded);
+        constexpr const char* Backend = "QT_MEDIA_BACKEND";
+        const QByteArray before = qgetenv(Backend);
+        const bool wasSet = qEnvironmentVariableIsSet(Backend);
+        const auto restore =
+            qScopeGuard([&] { wasSet ? qputenv(Backend, before) : qunsetenv(Backend); });
+        named.isNull() ? qunsetenv(Backend) : qputenv(Backend, named);
+        detail::loadNoMediaBackend();
+        QCOMPARE(qgetenv(Backend), loaded);
     }
 };
 

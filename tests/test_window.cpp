@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "rules/names.h"
@@ -44,6 +45,16 @@ constexpr std::array<Route, 2> askingRoutes{{
     {"Often", Event::Timer, "Often_Timer", [](Game&) { ++ticks; }},
 }};
 
+// A setting of the player's as it is kept.
+QString storedSetting(const PlayerSettings& settings, const QString& name) {
+    if (name == "pace") {
+        return QString::fromStdString(storedText(settings.pace));
+    }
+    const std::map<QString, bool> switches{
+        {"sound", settings.sound}, {"mono", settings.mono}, {"oneSwitch", settings.oneSwitch}};
+    return QString::fromStdString(storedText(switches.at(name)));
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -54,6 +65,14 @@ class WindowTest : public QObject {
     QWidget* view(std::string_view name) { return game->window().view(name); }
     float ammunition() { return game->scene().element(S_Bullets).width; }
     QPoint middleOf(std::string_view name) { return view(name)->geometry().center(); }
+
+    bool pausedBandShows() {
+        const QObjectList children = game->window().children();
+        return std::any_of(children.begin(), children.end(), [](QObject* child) {
+            auto* label = qobject_cast<QLabel*>(child);
+            return label && label->isVisible() && label->text() == "Paused";
+        });
+    }
 
     void whenTheDialogOpens(std::function<void(QMessageBox&)> act) {
         whenTheDialogOpensOver(this, game->window(), act);
@@ -193,16 +212,36 @@ private slots:
         QCOMPARE(ammunition(), 2000.f);
     }
 
+    // The desktop's shortcuts and a screen reader's come with these: a digit with any of them is
+    // left to the desktop, shooting nothing.
+    void keysWithTheDesktopsModifiersAreLeftToIt_data() {
+        QTest::addColumn<Qt::KeyboardModifier>("modifier");
+        QTest::newRow("Control") << Qt::ControlModifier;
+        QTest::newRow("Alt") << Qt::AltModifier;
+        QTest::newRow("Super") << Qt::MetaModifier;
+    }
+    void keysWithTheDesktopsModifiersAreLeftToIt() {
+        QFETCH(Qt::KeyboardModifier, modifier);
+        game->scene().setLeft(Bild1, 3000.f);
+        game->scene().setTop(Bild1, 3000.f);
+        game->scene().setVisible(Bild1, true);
+        for (const Qt::Key key : {Qt::Key_1, Qt::Key_R, Qt::Key_P}) {
+            QTest::keyClick(view(E_Killed), key, modifier);
+        }
+        QVERIFY(view(Bild1)->isVisible());
+        QCOMPARE(ammunition(), 1005.f);
+        QVERIFY(!game->dispatcher().paused());
+    }
+
     // The game's keys reach it wherever the focus is in the window, but a focused push button
-    // keeps Space and Enter; a held key's repeats and keys with Control are not the game's. A
-    // pause shows over the field.
+    // keeps Space and Enter; a held key's repeats are not the game's. A pause shows over the
+    // field until the game plays on.
     void theGamesKeysComeFromAnywhereInTheWindow() {
         game->scene().setLeft(Bild1, 3000.f);
         game->scene().setTop(Bild1, 3000.f);
         game->scene().setVisible(Bild1, true);
         QWidget* counter = view(E_Killed);
         counter->setFocus();
-        QTest::keyClick(counter, Qt::Key_1, Qt::ControlModifier);
         QKeyEvent held(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1", true);
         QApplication::sendEvent(counter, &held);
         QTest::keyRelease(game->window().windowHandle(), Qt::Key_1); // the counter keeps its own
@@ -215,14 +254,11 @@ private slots:
         QTest::keyClick(view(B_Reload), Qt::Key_Space); // Load Gun's, not a shot
         QCOMPARE(ammunition(), 1905.f);
         QTest::keyClick(view(B_Reload), Qt::Key_P);
-        QVERIFY(std::any_of(game->window().children().begin(), game->window().children().end(),
-                            [](QObject* child) {
-                                auto* label = qobject_cast<QLabel*>(child);
-                                return label && label->isVisible() && label->text() == "Paused";
-                            }));
+        QVERIFY(pausedBandShows());
         QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(400, 100));
         QCOMPARE(ammunition(), 1905.f); // no shot while paused
         QTest::keyClick(view(B_Reload), Qt::Key_P);
+        QVERIFY(!pausedBandShows());
         QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(400, 100));
         QCOMPARE(ammunition(), 1805.f);
     }
@@ -262,18 +298,44 @@ private slots:
         QCOMPARE(ammunition(), 905.f);
     }
 
-    // The pace is kept for the next game where Qt keeps a program's settings; a kept value that
-    // is no pace of one to ten leaves the default.
-    void thePaceIsKeptForTheNextGame() {
-        QTest::keyClick(&game->window(), Qt::Key_Plus);
-        QTest::keyClick(&game->window(), Qt::Key_Plus);
+    // The player's settings are kept for the next game where Qt keeps a program's settings, and
+    // read back as it starts; a kept value that the setting cannot hold leaves the default.
+    void theSettingsAreKeptForTheNextGame_data() {
+        QTest::addColumn<QList<Qt::Key>>("keys");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("unsound"); // a stored value that is ignored
+        QTest::newRow("pace") << QList{Qt::Key_Plus, Qt::Key_Plus} << "pace"
+                              << "3"
+                              << "fast";
+        QTest::newRow("sound") << QList{Qt::Key_S} << "sound"
+                               << "off"
+                               << "quiet";
+        QTest::newRow("mono") << QList{Qt::Key_M} << "mono"
+                              << "on"
+                              << "yes";
+        QTest::newRow("one switch") << QList{Qt::Key_O} << "oneSwitch"
+                                    << "on"
+                                    << "1";
+    }
+    void theSettingsAreKeptForTheNextGame() {
+        QFETCH(QList<Qt::Key>, keys);
+        QFETCH(QString, setting);
+        QFETCH(QString, kept);
+        QFETCH(QString, unsound);
+        const PlayerSettings byDefault = game->dispatcher().settings();
+        for (const Qt::Key key : keys) {
+            QTest::keyClick(&game->window(), key);
+        }
+        QCOMPARE(QSettings("zappling", "zappling").value(setting).toString(), kept);
         game.reset();
         game = std::make_unique<QtBinding>(zapplingScene(), zapplingRoutes());
-        QCOMPARE(game->dispatcher().settings().pace, 3);
-        QSettings("zappling", "zappling").setValue("pace", "fast");
+        QCOMPARE(storedSetting(game->dispatcher().settings(), setting), kept);
+        QSettings("zappling", "zappling").setValue(setting, unsound);
         game.reset();
         game = std::make_unique<QtBinding>(zapplingScene(), zapplingRoutes());
-        QCOMPARE(game->dispatcher().settings().pace, 1);
+        QCOMPARE(storedSetting(game->dispatcher().settings(), setting),
+                 storedSetting(byDefault, setting));
     }
 
     void theDialogAsksPlainlyWithYesAsDefault_data() {

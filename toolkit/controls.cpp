@@ -27,9 +27,6 @@ constexpr std::array<Setting, 4> Settings{{
     {"mono", &PlayerSettings::mono},
 }};
 
-std::string storedText(int pace) { return NumberToText(pace); }
-std::string storedText(bool on) { return on ? "on" : "off"; }
-
 int storedValue(std::string_view stored, int byDefault) {
     try {
         const double pace = TextToNumber(stored);
@@ -207,5 +204,8 @@ std::string keyList(std::span<const KeyBinding> keys) {
 }
 
 std::string pausedNotice() { return pauseWords(true); }
+
+std::string storedText(int pace) { return NumberToText(pace); }
+std::string storedText(bool on) { return on ? "on" : "off"; }
 
 } // namespace zappling

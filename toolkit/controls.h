@@ -80,4 +80,8 @@ std::string keyList(std::span<const KeyBinding> keys);
 // What shows over the field while the game is paused.
 std::string pausedNotice();
 
+// What a setting is kept as: a pace as its number, a switch as "on" or "off".
+std::string storedText(int pace);
+std::string storedText(bool on);
+
 } // namespace zappling

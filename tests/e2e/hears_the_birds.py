@@ -3,10 +3,12 @@
 game's sounds to nowhere, and its monitor is recorded. Only from what it hears does the player
 tell which bird came up (one, two or three pulses of a tone) and press that bird's key, 1 to 3:
 the round's dialog must come with the tenth press, ten kills and not one shot wasted. Each bird's
-pulses are heard where the bird is: across the round, the share of the right channel in their
-sound must tell birds on the left from birds on the right.
+pulses are heard where the bird is: the share of the right channel in their sound is where the
+bird shows across the room that the field leaves it, as the screen reader's view of the window
+(AT-SPI) places it, for each bird that came up alone.
 
-Run in an X server of its own (xvfb-run); keys are typed with xdotool into the game's window.
+Run in an X server and a D-Bus session of its own (xvfb-run, dbus-run-session); keys are typed
+with xdotool into the game's window.
 
 Usage: hears_the_birds.py <zappling> <sound_server.sh>
 """
@@ -19,6 +21,11 @@ import time
 from array import array
 from dataclasses import dataclass, field
 
+import pyatspi
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+from bus_events import descendants, fail, frame_of, run_events, until  # noqa: E402
+
 GAME, SOUND_SERVER = sys.argv[1:3]
 KILLS_PER_ROUND = 10
 LONGEST_ROUND = 120  # seconds: a round takes about 15
@@ -29,21 +36,11 @@ LOUD = 1000  # a block's root mean square, both channels together, above which i
 PULSE_MS = range(20, 37)
 GAP_MS = range(7, 22)
 SOUND_ENDS_MS = 30  # this long quiet, and a sound is over
-
-
-def fail(message):
-    print(f"FAIL: {message}")
-    sys.exit(1)
-
-
-def until(what, condition, seconds=10):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        found = condition()
-        if found:
-            return found
-        time.sleep(0.05)
-    fail(what)
+# A bird heard is placed by the one bird that came up this shortly before its sound ended: its
+# pulses and the quiet after them take a quarter of a second.
+ALONE = 0.5  # seconds
+SHARE_OFF_BY = 0.05  # at most, from where the bird shows
+FEWEST_PLACED = 3  # of the ten birds heard: six to eight in a round, as a rule
 
 
 class SoundServer:
@@ -152,22 +149,57 @@ def dialog_is_open():
                           stdout=subprocess.DEVNULL).returncode == 0
 
 
-def play_a_round(listener):
-    """Presses a bird's key for each bird heard, until ten presses; the birds' right shares."""
+class Field:
+    """Where the birds show, as a screen reader's view of the window has them."""
+
+    def __init__(self, frame):
+        self.frame = frame
+        self.birds = [a for a in descendants(frame)
+                      if a.getRole() == pyatspi.ROLE_IMAGE and a.name == "Bird"]
+        if len(self.birds) != 3:
+            fail(f"{len(self.birds)} birds in the window's tree")
+        self.up_since = {}
+
+    def look(self):
+        now = time.monotonic()
+        for bird in self.birds:
+            if bird.getState().contains(pyatspi.STATE_SHOWING):
+                self.up_since.setdefault(bird, now)
+            else:
+                self.up_since.pop(bird, None)
+
+    def where_the_bird_alone_shows(self):
+        """Across the room that the field leaves a bird (0 at the left, 1 at the right), where
+        the one bird that came up just now shows; None unless exactly one did."""
+        now = time.monotonic()
+        new = [bird for bird, since in self.up_since.items() if now - since < ALONE]
+        if len(new) != 1:
+            return None
+        field = self.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        bird = new[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return (bird.x - field.x) / (field.width - bird.width)
+
+
+def play_a_round(listener, field):
+    """Presses a bird's key for each bird heard, until ten presses; for each bird that came up
+    alone, its right share and where it shows."""
     presses = 0
-    shares = []
+    placed = []
     end = time.monotonic() + LONGEST_ROUND
     while presses < KILLS_PER_ROUND and time.monotonic() < end:
+        run_events()
+        field.look()
         for sound in listener.sounds_ended():
             bird = sound.pulses()
             if bird and presses < KILLS_PER_ROUND:
+                if (across := field.where_the_bird_alone_shows()) is not None:
+                    placed.append((sound.right_share(), across))
                 key(str(bird))
                 presses += 1
-                shares.append(sound.right_share())
         time.sleep(0.01)
     if presses < KILLS_PER_ROUND:
         fail(f"only {presses} birds heard in {LONGEST_ROUND} s")
-    return shares
+    return placed
 
 
 def main():
@@ -175,20 +207,23 @@ def main():
         server = SoundServer(folder)
         game = subprocess.Popen([GAME], env=dict(
             os.environ, QT_QPA_PLATFORM="xcb", PULSE_SERVER=f"unix:{server.socket}",
-            XDG_CONFIG_HOME=os.path.join(folder, "config")))
+            XDG_CONFIG_HOME=os.path.join(folder, "config"), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
         try:
+            field = Field(frame_of(game))
             window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
                                      "^Zappling$"], capture_output=True, text=True,
                                     check=True).stdout.split()[0]
             subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
-            shares = play_a_round(Listener(server))
+            placed = play_a_round(Listener(server), field)
             until("no dialog after the tenth press: a shot was wasted", dialog_is_open, 5)
             key("Return")
             until("the dialog did not close", lambda: not dialog_is_open())
-            shown = ", ".join(f"{share:.2f}" for share in shares)
-            if min(shares) > 0.4 or max(shares) < 0.6:
-                fail(f"the birds' right shares do not tell left from right: {shown}")
-            print(f"ten kills with ten presses, each by ear; right shares {shown}")
+            shown = ", ".join(f"{share:.2f} at {across:.2f}" for share, across in placed)
+            if len(placed) < FEWEST_PLACED:
+                fail(f"only {len(placed)} of the birds heard came up alone: {shown}")
+            if any(abs(share - across) > SHARE_OFF_BY for share, across in placed):
+                fail(f"a bird was not heard where it shows (right share at place): {shown}")
+            print(f"ten kills with ten presses, each by ear; right shares at places {shown}")
         finally:
             game.kill()
             game.wait()

@@ -38,7 +38,7 @@ import time
 import pyatspi
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-from bus_events import fail, settle, until  # noqa: E402
+from bus_events import fail, manage_the_screen, settle, until  # noqa: E402
 
 GAME = sys.argv[1]
 SETTLE = 2.5  # seconds for Orca to have said what a step gives it to say
@@ -181,18 +181,8 @@ class Session:
         return self
 
     def start_the_window_manager(self):
-        """openbox, until it manages the screen; started again should it end at once (in two
-        runs of twenty, while other tests ran, it could not open the display)."""
-        end = time.monotonic() + 20
-        openbox = None
-        while time.monotonic() < end:
-            if openbox is None or openbox.poll() is not None:
-                openbox = self.start("openbox", ["openbox"])
-            elif subprocess.run(["xdotool", "get_num_desktops"],
-                                capture_output=True).returncode == 0:
-                return
-            time.sleep(0.2)
-        fail(f"openbox did not manage the screen within 20 s: {self.log('openbox').strip()!r}")
+        if not manage_the_screen(lambda: self.start("openbox", ["openbox"])):
+            fail(f"openbox did not manage the screen within 20 s: {self.log('openbox').strip()!r}")
 
     def __exit__(self, *_):
         # One by one, the game first: Orca, losing its speech before it has ended, would start

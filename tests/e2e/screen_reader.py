@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The real binary as a screen reader meets it: through AT-SPI, on a bus of its own.
+"""The real binary as a screen reader meets it: through AT-SPI, on a bus of its own, without sound.
 
 Run in an X server and a D-Bus session of its own (xvfb-run, dbus-run-session), where the
 accessibility bus starts on demand. Reads the game window's tree as Orca would, each counter's
@@ -9,21 +9,20 @@ bar before), then opens the end-of-round dialog in the round's end probe and rea
 
 Usage: screen_reader.py <zappling> <round_end_probe>
 """
-import os
 import subprocess
 import sys
+import tempfile
 
 import pyatspi
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-from bus_events import fail, until  # noqa: E402
+from bus_events import check_told_no_sound, fail, game_environment, until  # noqa: E402
 
 GAME, PROBE = sys.argv[1:3]
 
 
-def start(program):
-    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    return subprocess.Popen([program], env=environment)
+def start(program, errors=None):
+    return subprocess.Popen([program], env=game_environment(), stderr=errors)
 
 
 def window_of(process, role, name):
@@ -74,7 +73,8 @@ def press(window, x, y):
 
 
 def check_the_game_window():
-    game = start(GAME)
+    errors = tempfile.TemporaryFile()
+    game = start(GAME, errors)
     try:
         frame = window_of(game, pyatspi.ROLE_FRAME, "Zappling")
         tree = [read(child) for child in frame]
@@ -128,6 +128,7 @@ def check_the_game_window():
         until("the gun did not empty", lambda: value_of(meter) == "0")
         until(f"no word of the empty gun among {said}", lambda: "Ammunition: empty" in said)
         print("the empty gun was said at once:", said)
+        check_told_no_sound(errors)
     finally:
         game.kill()
         game.wait()

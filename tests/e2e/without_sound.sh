@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A player without sound plays on, told so in one line on standard error: the game finds no sound
 # server, loses it in the middle of play, or meets one that takes the connection and never
-# answers, or that stops answering in the middle of play. Either way the birds keep coming, no other line is written, and the game ends with
-# status 0 when its window is closed. Runs inside an X server.
+# answers, or that stops answering in the middle of play, also while the game is quiet and its
+# sound sleeps. Either way the birds keep coming, no other line is written, and the game ends
+# with status 0 when its window is closed. Runs inside an X server.
 set -u
 source "$(dirname "$0")/lib.sh"
 zappling=$1
@@ -89,4 +90,22 @@ play_on "a sound server that stopped answering, once told"
 "$close_window" "$window"
 expect_clean_exit
 expect_only "zappling: no sound: the sound output does not answer"
-echo "PASS: without a sound server, after losing it, and with one that did not answer or stopped answering, the game played on and said so in one line"
+# Stopped while the game is paused and quiet, so that its sound sleeps: the sound that wakes it
+# holds the sound's thread up in the server, and the sounds after it (forty loads of the gun) wait
+# for that thread, until so many wait that the game gives up on the sound.
+start_the_server
+PULSE_SERVER=unix:$folder/socket start "$zappling"
+find_the_window
+poll 10 a_bird_is_up || fail "no bird came up within 10 s"
+xdotool windowfocus --sync "$window" key p
+sleep 1 # the last sound over, the sound sleeps
+kill -STOP "$server"
+loads=()
+for _ in $(seq 40); do loads+=(r); done
+xdotool key p key --delay 20 "${loads[@]}"
+poll 20 told_no_sound || fail "no word of the sound server that stopped answering while quiet within 20 s"
+play_on "a sound server that stopped answering while the game was quiet"
+"$close_window" "$window"
+expect_clean_exit
+expect_only "zappling: no sound: the sound output does not answer"
+echo "PASS: without a sound server, after losing it, and with one that did not answer or stopped answering, in play or while quiet, the game played on and said so in one line"

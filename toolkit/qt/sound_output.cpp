@@ -31,10 +31,6 @@ constexpr qint64 HighestCushionMicroseconds = 40000;
 constexpr std::chrono::seconds AnswerWait{10};
 // For the sink to stop on a server that answers, as the game ends.
 constexpr std::chrono::seconds EndWait{1};
-// Sounds waiting, sent to the sound's thread or in the mixer, far more than ever overlap (each is
-// over within 150 ms): so many mean that the sound output has stopped taking them, held up in a
-// server that does not answer.
-constexpr std::size_t MostSoundsWaiting = 16;
 constexpr const char* NoAnswer = "the sound output does not answer";
 
 // The one line that a player without sound reads.
@@ -70,26 +66,24 @@ void holdBackTheSoundBackend(QtMsgType type, const QMessageLogContext& context,
     }
 }
 
-// The game only plays samples, which Qt Multimedia does without a media backend. Qt 6.8 would
-// load its FFmpeg backend, for players and recorders that the game has none of: the graphics
-// card's video decoders that it tries write to standard error where they find no driver ("Failed
-// to open VDPAU backend"), and a library that it loads stops valgrind. A backend that the user
-// names stays.
-void loadNoMediaBackend() {
-    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) {
-        qputenv("QT_MEDIA_BACKEND", "none");
-    }
-}
-
 void quietenTheSoundBackend() {
     static std::once_flag once;
     std::call_once(once, [] {
-        loadNoMediaBackend();
+        detail::loadNoMediaBackend();
         passOn = qInstallMessageHandler(holdBackTheSoundBackend);
     });
 }
 
 } // namespace
+
+// Qt 6.8 would load its FFmpeg backend, for players and recorders that the game has none of: the
+// graphics card's video decoders that it tries write to standard error where they find no driver
+// ("Failed to open VDPAU backend"), and a library that it loads stops valgrind.
+void detail::loadNoMediaBackend() {
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) {
+        qputenv("QT_MEDIA_BACKEND", "none");
+    }
+}
 
 MixerStream::MixerStream(QAudioFormat::SampleFormat format, qint64 bufferFrames)
     : format_(format), bufferFrames_(bufferFrames) {

@@ -16,6 +16,19 @@
 
 namespace zappling {
 
+// Sounds waiting, sent to the sound's thread or in the mixer, far more than ever overlap (each is
+// over within 150 ms): so many mean that the sound output has stopped taking them, held up in a
+// server that does not answer.
+inline constexpr std::size_t MostSoundsWaiting = 16;
+
+namespace detail {
+
+// The game only plays samples, which Qt Multimedia does without a media backend: none is loaded,
+// unless the user names one (QT_MEDIA_BACKEND), which stays.
+void loadNoMediaBackend();
+
+} // namespace detail
+
 // The sounds playing, as a device that an audio sink pulls its frames from, in the sink's sample
 // format: silence where none plays, so that the sink's buffer never runs dry while it is awake.
 class MixerStream final : public QIODevice {
