@@ -5,7 +5,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "toolkit/qt/sound_output.h"
@@ -30,6 +32,17 @@ qint64 bytesPerFrame(QAudioFormat::SampleFormat format) {
 qint64 pull(MixerStream& stream, QAudioFormat::SampleFormat format, qint64 frames = Pull) {
     std::vector<char> data(frames * bytesPerFrame(format));
     return stream.read(data.data(), static_cast<qint64>(data.size())) / bytesPerFrame(format);
+}
+
+// One pull of float frames: the sum of its left channel.
+double pullLeftSum(MixerStream& stream) {
+    std::vector<float> frames(2 * Pull);
+    stream.read(reinterpret_cast<char*>(frames.data()), frames.size() * sizeof(float));
+    double sum = 0;
+    for (std::size_t i = 0; i < frames.size(); i += 2) {
+        sum += frames[i];
+    }
+    return sum;
 }
 
 } // namespace
@@ -98,6 +111,31 @@ private slots:
         QCOMPARE(taken, int(MostSoundsWaiting));
         pull(stream, QAudioFormat::Float);
         QVERIFY(stream.add(aSound()));
+    }
+
+    // The sink may pull from a thread of its own while the sound's thread adds: every sound added
+    // is played, once and whole.
+    void soundsAddedWhileAnotherThreadPullsAreEachPlayedOnce() {
+        MixerStream stream(QAudioFormat::Float, BufferFrames);
+        constexpr int Sounds = 200;
+        constexpr float Level = 0.001f; // so many overlapping stay far from the clamp
+        std::atomic<bool> allAdded = false;
+        std::thread adder([&] {
+            for (int added = 0; added < Sounds;) {
+                if (stream.add(steady(Pull, Level, Level))) {
+                    ++added;
+                } else {
+                    std::this_thread::yield(); // refused while full: the puller makes room
+                }
+            }
+            allAdded = true;
+        });
+        double played = 0;
+        while (!allAdded || !stream.quiet()) {
+            played += pullLeftSum(stream);
+        }
+        adder.join();
+        QCOMPARE(qRound(played / (Level * Pull)), Sounds);
     }
 
     // Asked to lower the buffer, a quiet pull gives half the silence asked for, never none (an

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStyle>
 #include <QTest>
@@ -27,6 +28,14 @@ using namespace zappling::names;
 Q_DECLARE_METATYPE(std::function<void(QMessageBox&)>)
 
 namespace {
+
+// Standard error without the sound output's line: it comes from the sound's thread at a time of
+// its own (without a sound server, as it finds none), maybe while a test listens for another.
+QByteArray withoutTheSoundOutput(const QByteArray& text) {
+    static const QRegularExpression soundLine("^zappling: no sound: .*\n",
+                                              QRegularExpression::MultilineOption);
+    return QString::fromUtf8(text).remove(soundLine).toUtf8();
+}
 
 // A window whose click asks, under a timer that ticks every millisecond, counted.
 int ticks = 0;
@@ -454,11 +463,9 @@ private slots:
         game->scene().setLeft(Bild2, 3000.f);
         game->scene().setTop(Bild2, 3000.f);
         game->scene().setVisible(Bild2, true);
-        QByteArray report = standardErrorOf(
+        const QByteArray report = standardErrorOf(
             [&] { QTest::mousePress(&game->window(), Qt::LeftButton, {}, QPoint(220, 220)); });
-        // The sound's thread tells of a missing sound output whenever it finds out: maybe now.
-        report.replace("zappling: no sound: no sound output found\n", "");
-        QCOMPARE(report, "zappling: Bild2_Click: \"abc\" is not a number\n");
+        QCOMPARE(withoutTheSoundOutput(report), "zappling: Bild2_Click: \"abc\" is not a number\n");
         QVERIFY(!view(Bild2)->isVisible());
         QVERIFY(view(Killed)->isVisible());
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -135,14 +136,50 @@ bool MixerStream::renderFrames(char* data, qint64 frames) {
     return sounded;
 }
 
-SoundOutput::SoundOutput() : thread_(std::make_unique<QThread>()), sink_(new SoundSink) {
+bool SoundMailbox::opened() {
+    State opening = State::Opening;
+    return state_.compare_exchange_strong(opening, State::Playing);
+}
+
+void SoundMailbox::stopWaitingToOpen() {
+    State opening = State::Opening;
+    if (state_.compare_exchange_strong(opening, State::Silent)) {
+        tellNoSound(NoAnswer);
+    }
+}
+
+void SoundMailbox::silence(const QString& reason) {
+    if (state_.exchange(State::Silent) != State::Silent) {
+        tellNoSound(reason);
+    }
+}
+
+SoundMailbox::Posted SoundMailbox::post(const SoundRequest& sound) {
+    const std::lock_guard lock(mutex_);
+    if (waiting_.size() >= MostSoundsWaiting) {
+        return Posted::Refused;
+    }
+    waiting_.push_back(sound);
+    return waiting_.size() == 1 ? Posted::First : Posted::Behind;
+}
+
+std::vector<SoundRequest> SoundMailbox::take() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(waiting_, {});
+}
+
+// The sound's thread and the game's meet only in the mailbox, and in the thread's start and end:
+// the sink opens as the thread starts, not by a call posted to it.
+SoundOutput::SoundOutput()
+    : mailbox_(std::make_shared<SoundMailbox>()), thread_(std::make_unique<QThread>()),
+      sink_(new SoundSink(mailbox_)) {
     quietenTheSoundBackend();
     thread_->setObjectName("sound");
     sink_->moveToThread(thread_.get());
+    connect(thread_.get(), &QThread::started, sink_, &SoundSink::open, Qt::DirectConnection);
     connect(thread_.get(), &QThread::finished, sink_, &QObject::deleteLater);
     thread_->start();
-    QMetaObject::invokeMethod(sink_, &SoundSink::open, Qt::QueuedConnection);
-    QTimer::singleShot(AnswerWait, this, [sink = sink_] { sink->stopWaitingToOpen(); });
+    QTimer::singleShot(AnswerWait, this, [this] { mailbox_->stopWaitingToOpen(); });
 }
 
 SoundOutput::~SoundOutput() {
@@ -177,40 +214,41 @@ void SoundSink::open() {
         fail(QString("%1 cannot be opened").arg(device.description()));
         return;
     }
-    State opening = State::Opening;
-    if (!state_.compare_exchange_strong(opening, State::Playing)) {
+    if (!mailbox_->opened()) {
         sink_.reset(); // too late: the player has been told there is no sound
     }
 }
 
-void SoundSink::stopWaitingToOpen() {
-    State opening = State::Opening;
-    if (state_.compare_exchange_strong(opening, State::Silent)) {
-        tellNoSound(NoAnswer);
+void SoundOutput::play(const SoundRequest& sound) {
+    if (!mailbox_->playing()) {
+        return;
+    }
+    switch (mailbox_->post(sound)) {
+    case SoundMailbox::Posted::First:
+        // By name, so that Qt alone makes up the call: the sound's thread reads nothing of this
+        // thread's but the mailbox, behind a lock that a race checker sees.
+        QMetaObject::invokeMethod(sink_, "playPosted", Qt::QueuedConnection);
+        break;
+    case SoundMailbox::Posted::Behind: // taken with the first
+        break;
+    case SoundMailbox::Posted::Refused:
+        mailbox_->silence(NoAnswer);
+        break;
     }
 }
 
-void SoundSink::send(const SoundRequest& sound) {
-    if (state_ != State::Playing) {
-        return;
+void SoundSink::playPosted() {
+    for (const SoundRequest& sound : mailbox_->take()) {
+        play(sound);
     }
-    if (sent_ >= MostSoundsWaiting) {
-        silence(NoAnswer);
-        return;
-    }
-    ++sent_;
-    QMetaObject::invokeMethod(
-        this, [this, sound] { play(sound); }, Qt::QueuedConnection);
 }
 
-// The samples are made here, not on the game's thread, whose frame would wait for them.
 void SoundSink::play(const SoundRequest& sound) {
-    --sent_;
-    if (!sink_ || state_ != State::Playing) {
+    if (!sink_ || !mailbox_->playing()) {
         return;
     }
     if (!stream_->add(synthesise(sound))) {
-        silence(NoAnswer);
+        mailbox_->silence(NoAnswer);
         return;
     }
     if (asleep_) {
@@ -251,15 +289,9 @@ void SoundSink::noticeLoss(QAudio::State state) {
 }
 
 void SoundSink::fail(const QString& reason) {
-    silence(reason);
+    mailbox_->silence(reason);
     if (sink_) {
         sink_.release()->deleteLater(); // maybe in the midst of its own signal
-    }
-}
-
-void SoundSink::silence(const QString& reason) {
-    if (state_.exchange(State::Silent) != State::Silent) {
-        tellNoSound(reason);
     }
 }
 

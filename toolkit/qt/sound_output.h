@@ -69,39 +69,65 @@ private:
     std::vector<float> frames_; // what the mixer rendered, before it is converted
 };
 
-// One audio sink on the desktop's default sound output, pulled from a mixer: overlapping sounds
-// are mixed, never queued. The sink sleeps while nothing plays (no wake-ups while the game is
-// quiet) and wakes for the next sound. It lives on a thread of its own, the sound's, where every
-// call to the sound server is made: see SoundOutput.
-class SoundSink final : public QObject {
+// What the game's thread and the sound's share: whether the sink plays, and the sounds sent that
+// the sound's thread has not yet taken. Both threads hold it, and it goes with the one that lets
+// go of it last: neither frees it while the other may still read it.
+class SoundMailbox {
 public:
-    // On the sound's thread.
-    void open();
+    enum class Posted { First, Behind, Refused };
 
-    // From the game's thread: the sound goes to the sound's thread to be made and played, or is
-    // dropped unmade while the sink is not playing. A sound's thread held up in the server
-    // silences the sink.
-    void send(const SoundRequest& sound);
+    bool playing() const { return state_ == State::Playing; }
+
+    // From the sound's thread, once the sink has opened: false if it is too late, the game's
+    // thread having given up on it.
+    bool opened();
 
     // From the game's thread: a sink still opening is given up on, as the server does not answer.
     void stopWaitingToOpen();
 
+    // From either thread: no sound from now on, and the player told why, once.
+    void silence(const QString& reason);
+
+    // From the game's thread. First: the sound's thread has none other to take, and must be woken.
+    // Refused, and the sound dropped, once so many wait that it has surely stopped taking them.
+    Posted post(const SoundRequest& sound);
+
+    // From the sound's thread: what was posted since it last took.
+    std::vector<SoundRequest> take();
+
 private:
     enum class State { Opening, Playing, Silent };
 
+    std::atomic<State> state_ = State::Opening;
+    std::mutex mutex_; // over the sounds waiting
+    std::vector<SoundRequest> waiting_;
+};
+
+// One audio sink on the desktop's default sound output, pulled from a mixer: overlapping sounds
+// are mixed, never queued. The sink sleeps while nothing plays (no wake-ups while the game is
+// quiet) and wakes for the next sound. It lives on a thread of its own, the sound's, where every
+// call to the sound server is made, and the game's thread never touches it: see SoundOutput.
+class SoundSink final : public QObject {
+    Q_OBJECT
+public:
+    explicit SoundSink(std::shared_ptr<SoundMailbox> mailbox) : mailbox_(std::move(mailbox)) {}
+
+    // On the sound's thread, as it starts.
+    void open();
+
+private:
+    // The sounds are made here, not on the game's thread, whose frame would wait for them.
+    Q_INVOKABLE void playPosted();
     void play(const SoundRequest& sound);
     void sleepOnACushion();
     void stayAsleep(QAudio::State state);
     void noticeLoss(QAudio::State state);
     void fail(const QString& reason);
-    // From either thread: no sound from now on, and the player told why, once.
-    void silence(const QString& reason);
 
+    const std::shared_ptr<SoundMailbox> mailbox_;
     std::unique_ptr<MixerStream> stream_;
     std::unique_ptr<QAudioSink> sink_; // none without a sound output
     bool asleep_ = false;
-    std::atomic<State> state_ = State::Opening;
-    std::atomic<std::size_t> sent_ = 0; // sounds sent that the sound's thread has not yet taken
 };
 
 // The game's sounds, played on a thread of their own: the game never waits for the sound server,
@@ -115,9 +141,12 @@ public:
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
 
-    void play(const SoundRequest& sound) { sink_->send(sound); }
+    // The sound goes to the sound's thread to be made and played, or is dropped unmade while the
+    // sink is not playing. A sound's thread held up in the server silences the sink.
+    void play(const SoundRequest& sound);
 
 private:
+    const std::shared_ptr<SoundMailbox> mailbox_;
     std::unique_ptr<QThread> thread_; // left behind at the end while held up in the server
     SoundSink* sink_;                 // lives on thread_, and is deleted there as it finishes
 };
