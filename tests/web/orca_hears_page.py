@@ -6,8 +6,9 @@ game, through the same session (tests/e2e/orca_session.py).
 Plays a round to the end-of-round dialog with the game's keys alone (each bird's own key, R to
 load) and answers Yes with Escape, then plays the next round to the dialog with the mouse alone (a
 click on each bird that is up, a click on "Load Gun" when the gun runs low) and answers with Enter.
-Each time the dialog must be heard whole, once: its title, its text, "Yes"; and nothing of play
-while it waits.
+Each time the dialog must be heard whole, once, after the words of the tenth kill: its title, its
+text, "Yes"; nothing of play while it waits; and after the answer, the new round's "Killed: 0.
+Missed: 0".
 
 Runs in an X server, a PID namespace and a D-Bus session of its own, as orca_hears.py does.
 
@@ -196,19 +197,24 @@ def said_since(session, began):
     return [(when, text) for when, text in session.speech() if when >= began]
 
 
-def all_said(session, began, last):
-    """What Orca said from began on, once it has said the pattern last (or the time for it is up)
-    and then nothing more for a while."""
+def heard(session, began, last, quiet):
+    """What Orca said from began on, once it has said the pattern last (or the time for that is
+    up) and then nothing new for quiet seconds (or the time for that is up)."""
     deadline = time.monotonic() + HEARD
     while time.monotonic() < deadline and not any(
             text is not INTERRUPTED and re.search(last, text)
             for _, text in said_since(session, began)):
         settle(0.2)
+    deadline = time.monotonic() + HEARD
     while True:
-        heard = said_since(session, began)
-        settle(QUIET)
-        if said_since(session, began) == heard:
-            return heard
+        said = said_since(session, began)
+        settle(quiet)
+        if said_since(session, began) == said or time.monotonic() > deadline:
+            return said_since(session, began)
+
+
+def shown(step, said):
+    print(f"{step}:", [text if text is not INTERRUPTED else "<interrupted>" for _, text in said])
 
 
 YES = r"^Yes " + BUTTON + END
@@ -220,7 +226,7 @@ TEXT = (r"\bHerzlichen Glückwunsch, Sie haben es geschafft\.[\s/]+Ihre Highscor
 DIALOG = [r"{once}\bKilled: 10" + END, r"{once}^Congratulations dialog\.? " + TEXT + "$",
           "{once}" + YES]
 NO_PLAY_AFTER = ["{after}" + words for words in (r"Killed:", r"Missed:", r"Ammunition")]
-NEW_ROUND = r"{once}^Killed: 0\. Missed: 0" + END
+NEW_ROUND = r"^Killed: 0\. Missed: 0" + END
 
 
 # (what the player does, how a bird is shot, how the gun is loaded, the key that answers)
@@ -234,23 +240,22 @@ def play(session):
     with served(SITE) as url:
         page = Page(session, url)
         for name, shoot, load, answer in ROUNDS:
-            began = play_to_the_dialog(page, shoot, load)
-            heard = all_said(session, began, YES)
-            print(f"{name}, the dialog:",
-                  [text if text is not INTERRUPTED else "<interrupted>" for _, text in heard])
-            check(f"{name}, the dialog", heard, DIALOG, NO_PLAY_AFTER, True, {}, {})
+            step = f"{name}, the dialog"
+            said = heard(session, play_to_the_dialog(page, shoot, load), YES, QUIET)
+            shown(step, said)
+            check(step, said, DIALOG, NO_PLAY_AFTER, True, {}, {})
             # Neither the title nor the text said again, in an utterance of its own.
             for once in (TITLE, TEXT):
-                check(f"{name}, the dialog", heard, ["{once}" + once], [], False, {}, {})
+                check(step, said, ["{once}" + once], [], False, {}, {})
+            step = f"{name}, {answer} for Yes"
             answered = now()
             key(answer)
             until("the answer did not close the dialog", lambda: not page.dialog())
-            heard = all_said(session, answered, NEW_ROUND[len("{once}"):])
-            print(f"{name}, {answer} for Yes:",
-                  [text if text is not INTERRUPTED else "<interrupted>" for _, text in heard])
-            check(f"{name}, {answer} for Yes", heard, [NEW_ROUND], [], False, {}, {})
+            said = heard(session, answered, NEW_ROUND, 0.5)
+            shown(step, said)
+            check(step, said, ["{once}" + NEW_ROUND], [], False, {}, {})
 
 
 in_a_session(f"orca-hears-{ENGINE}-", play, ("openbox", "speech-dispatcher", "orca", "browser"))
-print(f"PASS: the dialog as Orca says it in {ENGINE}, after a round with the mouse and one with "
-      "keys")
+print(f"PASS: the dialog heard whole in {ENGINE}, after a round played with keys and one with the "
+      "mouse")
