@@ -6,13 +6,13 @@ import tempfile
 
 import pyatspi
 
-from bus_events import until
+from bus_events import fail, manage_the_screen, until
 
 
 def start_the_window_manager():
-    openbox = subprocess.Popen(["openbox"], stderr=subprocess.DEVNULL)
-    until("openbox did not manage the screen", lambda: subprocess.run(
-        ["xdotool", "get_num_desktops"], capture_output=True).returncode == 0)
+    openbox = manage_the_screen(lambda: subprocess.Popen(["openbox"], stderr=subprocess.DEVNULL))
+    if openbox is None:
+        fail("openbox did not manage the screen within 20 s")
     return openbox
 
 

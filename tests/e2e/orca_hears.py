@@ -24,218 +24,21 @@ they leave behind: those come to the test (it is their subreaper), to be ended w
 
 Usage: orca_hears.py <zappling>
 """
-import ctypes
-import datetime
-import os
 import re
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
-import time
 
 import pyatspi
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-from bus_events import fail, manage_the_screen, settle, until  # noqa: E402
+from bus_events import fail, settle, until  # noqa: E402
+from orca_session import (BUTTON, END, INTERRUPTED, check, click, in_a_session, key,  # noqa: E402
+                          now)
 
 GAME = sys.argv[1]
 SETTLE = 2.5  # seconds for Orca to have said what a step gives it to say
 KILLS_PER_ROUND = 10
 SHOTS_PER_LOAD = 10
-
-# Debian 12's Orca and at-spi2 write "push button", Debian 13's "button"; Orca 43 ends a
-# sentence with a full stop where Orca 48 does not always.
-BUTTON = r"(push )?button"
-END = r"\.?$"
-INTERRUPTED = None  # what stands in the speech for Orca cutting off what it was saying
-
-
-def processes_named(name):
-    """The processes of this user that Orca would take for a screen reader already running."""
-    found = []
-    for entry in os.listdir("/proc"):
-        try:
-            with open(f"/proc/{entry}/comm") as comm:
-                if comm.read().strip() == name and os.stat(f"/proc/{entry}").st_uid == os.getuid():
-                    found.append(int(entry))
-        except (OSError, ValueError):
-            pass
-    return found
-
-
-def children_left():
-    """The processes whose parent is this one: those that the test started and has not
-    waited for, and, as their subreaper, those that they left behind."""
-    left = {}
-    for entry in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{entry}/stat") as stat:
-                name, fields = stat.read().rsplit(")", 1)
-        except OSError:
-            continue
-        state, parent = fields.split()[:2]
-        if int(parent) != os.getpid():
-            continue
-        if state == "Z":
-            os.waitpid(int(entry), os.WNOHANG)  # ended: only its status was left
-        else:
-            left[int(entry)] = name.split("(", 1)[1]
-    return left
-
-
-def end(pid):
-    """Ends a process of the test's own and waits for it: asked first, then made to."""
-    try:
-        os.kill(pid, signal.SIGTERM)
-        for _ in range(50):
-            ended, _ = os.waitpid(pid, os.WNOHANG)
-            if ended:
-                return
-            time.sleep(0.1)
-        os.kill(pid, signal.SIGKILL)
-        os.waitpid(pid, 0)
-    except (ChildProcessError, ProcessLookupError):
-        pass  # already ended and waited for
-
-
-class Session:
-    """The accessibility bus, a window manager, speech and Orca, in a folder of their own."""
-
-    def __init__(self, folder):
-        self.folder = folder
-        self.processes = []
-        self.orca_log = os.path.join(folder, "orca-debug.log")
-        home = os.path.join(folder, "home")
-        runtime = os.path.join(folder, "runtime")
-        for path in (home, runtime):
-            os.makedirs(path, mode=0o700)
-        os.environ.update(HOME=home, XDG_RUNTIME_DIR=runtime,
-                          XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                          XDG_DATA_HOME=os.path.join(home, ".local", "share"),
-                          XDG_CACHE_HOME=os.path.join(home, ".cache"))
-        for variable in ("SPEECHD_ADDRESS", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
-            os.environ.pop(variable, None)
-
-    def start(self, name, command, **settings):
-        log = open(os.path.join(self.folder, f"{name}.log"), "w")
-        process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log,
-                                   stderr=subprocess.STDOUT, env=dict(os.environ, **settings))
-        self.processes.append(process)
-        return process
-
-    def log(self, name):
-        with open(os.path.join(self.folder, f"{name}.log"), errors="replace") as file:
-            return file.read()
-
-    def speech_settings(self):
-        """speech-dispatcher with espeak-ng, its sound to libao's null driver."""
-        settings = os.path.join(self.folder, "speech-dispatcher")
-        shutil.copytree("/etc/speech-dispatcher", settings)
-        with open(os.path.join(settings, "speechd.conf"), "a") as file:
-            file.write('\nAudioOutputMethod "libao"\n'
-                       'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
-                       'DefaultModule espeak-ng\n')
-        with open(os.path.join(os.environ["HOME"], ".libao"), "w") as file:
-            file.write("default_driver=null\n")
-        return settings
-
-    def orca_settings(self):
-        settings = os.path.join(self.folder, "orca")
-        os.makedirs(settings)
-        with open(os.path.join(settings, "orca-customizations.py"), "w") as file:
-            file.write("import orca.debug as debug\n"
-                       "# Written line by line, to be read as Orca goes.\n"
-                       "debug.debugFile.reconfigure(line_buffering=True)\n")
-        return settings
-
-    def __enter__(self):
-        # What the processes started here leave behind comes to this one, to be ended with them.
-        if ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
-            fail(f"could not take in the processes left behind: errno {ctypes.get_errno()}")
-        self.start("at-spi-bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        self.start_the_window_manager()
-        speech_settings = self.speech_settings()
-        # In the foreground, as the test's own child, to be ended with it.
-        self.start("speech-dispatcher", ["speech-dispatcher", "--run-single", "--timeout", "0",
-                                         "--config-dir", speech_settings])
-        # speech-dispatcher 0.12 (Debian 13) opens its socket once all its modules have started:
-        # an Orca started before that stays silent.
-        socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
-        until("speech-dispatcher did not open its socket", lambda: os.path.exists(socket))
-        others = processes_named("orca")
-        if others:
-            fail(f"no screen reader of the test's own: Orca will not start beside the Orca already "
-                 f"running as this user (process {', '.join(map(str, others))}); run the test "
-                 f"in a PID namespace of its own (unshare --pid --fork --mount-proc), as ctest does")
-        orca = self.start("orca", ["orca", "--user-prefs", self.orca_settings(),
-                                   "--debug-file", self.orca_log])
-
-        def speaking():
-            if orca.poll() is not None:
-                fail(f"Orca ended before it spoke, with status {orca.returncode}: "
-                     f"{self.log('orca').strip()!r}")
-            return "Screen reader on" in self.orca_said()
-        until("Orca did not start speaking", speaking)
-        return self
-
-    def start_the_window_manager(self):
-        if not manage_the_screen(lambda: self.start("openbox", ["openbox"])):
-            fail(f"openbox did not manage the screen within 20 s: {self.log('openbox').strip()!r}")
-
-    def __exit__(self, *_):
-        # One by one, the game first: Orca, losing its speech before it has ended, would start
-        # speech-dispatcher again.
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                end(process.pid)
-            process.wait()
-        # Then what they left behind: the accessibility registry, started by the bus for the
-        # first client, outlives the bus.
-        left = children_left()
-        for pid in left:
-            end(pid)
-        if left:
-            print(f"ended what the test's processes left behind: {left}")
-
-    def orca_said(self):
-        return "".join(text for _, text in self.speech() if text is not INTERRUPTED)
-
-    def speech(self):
-        """(time of day, text) of everything Orca has sent to speech so far, with INTERRUPTED
-        for the text where Orca cut off what it was saying. A text with line breaks goes on in
-        lines that Orca indents, up to the quote before the voice."""
-        if not os.path.exists(self.orca_log):
-            return []
-        with open(self.orca_log, errors="replace") as file:
-            lines = file.read().split("\n")
-        said = []
-        start = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - (?:SPEECH OUTPUT: '(.*)|.*("
-                           r"Interrupting presentation))$")
-        closed = re.compile(r"^(.*)' ?(voice=\w+ ?)?[\[{].*$")
-        for index, line in enumerate(lines):
-            found = start.match(line)
-            if not found:
-                continue
-            hours, minutes, seconds, body, interrupted = found.groups()
-            when = int(hours) * 3600 + int(minutes) * 60 + float(seconds)
-            if interrupted:
-                said.append((when, INTERRUPTED))
-                continue
-            following = iter(lines[index + 1:])
-            while not closed.match(body):
-                body += " / " + next(following, "'{").strip()
-            said.append((when, closed.match(body).group(1)))
-        return said
-
-
-PR_SET_CHILD_SUBREAPER = 36  # from <linux/prctl.h>
-
-
-def now():
-    clock = datetime.datetime.now()
-    return clock.hour * 3600 + clock.minute * 60 + clock.second + clock.microsecond / 1e6
 
 
 class Round:
@@ -289,17 +92,8 @@ class Round:
         meter = next(a for a in self.offered() if a.getRole() == pyatspi.ROLE_PROGRESS_BAR)
         return int(meter.queryValue().currentValue)
 
-    def key(self, key):
-        subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
-
-    def click(self, x, y):
-        """As a hand clicks: the pointer comes to rest, and the button is down for a tenth of a
-        second. The accessibility registry looks at the buttons every 100 ms while the pointer
-        rests, and may have the press that late, as for a player; a click quicker than that, it
-        may never see."""
-        subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
-        settle(0.2)
-        subprocess.run(["xdotool", "mousedown", "1", "sleep", "0.1", "mouseup", "1"], check=True)
+    key = staticmethod(key)
+    click = staticmethod(click)
 
     def shoot_the_field(self):
         """A shot where no bird can be: the field's far corner. It lands: one shot fewer."""
@@ -354,13 +148,9 @@ class Round:
 
 
 # The steps of a round: (what the player does, what comes first, the act, what must be heard in
-# this order, what must not be heard, whether what was heard must be whole). The game starts with
-# the first. A pattern matches one thing said: "{killed}" and "{missed}" stand for the count that
-# the window showed during the step; "{killed+}" and "{missed+}" for each count that the step
-# reached, every one of which must be heard, and "{once}" before a pattern asks that it be heard
-# only once; "{after}" before what must not be heard looks for it only after the first thing that
-# must. What is heard is taken from the act's start, or from the time that it gives. Whole: from
-# the first thing that must be heard on, nothing is cut off.
+# this order, what must not be heard, whether what was heard must be whole), in check's patterns.
+# The game starts with the first. What is heard is taken from the act's start, or from the time
+# that it gives.
 def counter(name):
     return r"^" + name + r" read only text" + END
 
@@ -488,47 +278,6 @@ STEPS = [
 ]
 
 
-def expanded(pattern, during, reached):
-    """The pattern for each count that it stands for: one for each count reached, where it asks
-    for those; else one, for any count that the window showed."""
-    for name, counts in reached.items():
-        if "{" + name + "+}" in pattern:
-            # None reached: a pattern that nothing matches, and so fails.
-            return [pattern.replace("{" + name + "+}", str(n)) for n in counts] or ["(?!)"]
-    for name, counts in during.items():
-        pattern = pattern.replace("{" + name + "}", "(?:" + "|".join(map(str, counts)) + ")")
-    return [pattern]
-
-
-def check(step, heard, must, must_not, whole, during, reached):
-    said = [text for _, text in heard if text is not INTERRUPTED]
-    after = 0  # where in what was heard the next pattern is looked for
-    first = None
-    for wanted in must:
-        once = wanted.startswith("{once}")
-        for pattern in expanded(wanted.removeprefix("{once}"), during, reached):
-            found = [index for index, (_, text) in enumerate(heard)
-                     if text is not INTERRUPTED and re.search(pattern, text)]
-            if once and len(found) > 1:
-                fail(f"{step}: {pattern!r} was heard {len(found)} times in {said}")
-            later = [index for index in found if index >= after]
-            if not later:
-                fail(f"{step}: {pattern!r} was not heard"
-                     + (" after what came before it" if found else "") + f" in {said}")
-            after = later[0] + 1
-            first = later[0] if first is None else first
-    for unwanted in must_not:
-        looked_at = said
-        if unwanted.startswith("{after}"):
-            looked_at = [text for _, text in heard[first + 1:] if text is not INTERRUPTED]
-        for pattern in expanded(unwanted.removeprefix("{after}"), during, reached):
-            if any(re.search(pattern, text) for text in looked_at):
-                fail(f"{step}: {pattern!r} was heard in {looked_at}")
-    if whole and first is not None and INTERRUPTED in [text for _, text in heard[first:]]:
-        cut = [text if text is not INTERRUPTED else "<interrupted>" for _, text in heard[first:]]
-        fail(f"{step}: what was said was cut off: {cut}")
-
-
 def play_a_round(session):
     play = None
     for step, ready, act, must, must_not, whole in STEPS:
@@ -561,19 +310,10 @@ def nothing_asked_for_what_is_gone(session):
         fail(f"objects that are gone were asked for: {asked[:3]}")
 
 
-# The logs stay where a step failed, for a closer look.
-folder = tempfile.mkdtemp(prefix="orca-hears-")
-try:
-    with Session(folder) as session:
-        play_a_round(session)
-        nothing_asked_for_what_is_gone(session)
-except BaseException:
-    for name in ("openbox", "speech-dispatcher", "orca", "game"):
-        path = os.path.join(folder, f"{name}.log")
-        if os.path.exists(path):
-            with open(path, errors="replace") as log:
-                print(f"--- the end of {name}.log:", *log.read().splitlines()[-10:], sep="\n")
-    print(f"the logs of Orca, speech-dispatcher and the game are kept in {folder}")
-    raise
-shutil.rmtree(folder)
+def play_and_check(session):
+    play_a_round(session)
+    nothing_asked_for_what_is_gone(session)
+
+
+in_a_session("orca-hears-", play_and_check, ("openbox", "speech-dispatcher", "orca", "game"))
 print("PASS: a round as Orca says it, each step heard as it should be")

@@ -282,6 +282,10 @@ mergeInto(LibraryManager.library, {
   zappling_page_ask: function(title, prompt, promptLanguage) {
     return Asyncify.handleAsync(async () => {
       const dialog = page.node('dialog');
+      // What it holds is made anew for each opening: Chromium gives a dialog shown again an
+      // accessible of its own, but its old nodes their old ones, and Orca, which remembers what
+      // held them, finds a dialog that is gone above Yes and says nothing of the new one.
+      dialog.replaceChildren(...[...dialog.children].map((node) => node.cloneNode(true)));
       const text = page.node('dialog-text');
       const [yes, no] = [page.node('dialog-yes'), page.node('dialog-no')];
       page.node('dialog-title').textContent = UTF8ToString(title);
