@@ -1,12 +1,10 @@
-"""What the end-to-end players share: the game started as a screen reader meets it, under a
-window manager, its window's parts found through AT-SPI, and the keys typed with xdotool."""
-import os
+"""What the end-to-end players of the keyboard share: the game started under a window manager,
+its window's parts as a screen reader finds them (AT-SPI), and the keys typed with xdotool."""
 import subprocess
-import tempfile
 
 import pyatspi
 
-from bus_events import fail, manage_the_screen, until
+from bus_events import descendants, fail, frame_of, game_environment, manage_the_screen
 
 
 def start_the_window_manager():
@@ -17,32 +15,14 @@ def start_the_window_manager():
 
 
 def start_the_game(program):
-    """The game with its accessibility on, on X11, with no sound server: not the runner's, which
-    a test has no business playing to."""
-    nowhere = os.path.join(tempfile.mkdtemp(), "no-sound-server")
-    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-                       PULSE_SERVER=f"unix:{nowhere}")
-    return subprocess.Popen([program], env=environment, stderr=subprocess.DEVNULL)
-
-
-def descendants(accessible):
-    for child in accessible:
-        yield child
-        yield from descendants(child)
+    return subprocess.Popen([program], env=game_environment(), stderr=subprocess.DEVNULL)
 
 
 class GameWindow:
     """The game's window as a screen reader finds it, with the keyboard in it."""
 
     def __init__(self, game):
-        def frame():
-            for app in pyatspi.Registry.getDesktop(0):
-                if app is not None and app.get_process_id() == game.pid:
-                    for window in app:
-                        if window.getRole() == pyatspi.ROLE_FRAME and window.name == "Zappling":
-                            return window
-            return None
-        parts = list(descendants(until("no game window", frame)))
+        parts = list(descendants(frame_of(game)))
         self.birds = [a for a in parts if a.getRole() == pyatspi.ROLE_IMAGE and a.name == "Bird"]
         self.meter = next(a for a in parts if a.getRole() == pyatspi.ROLE_PROGRESS_BAR)
         self.kills = next(a for a in parts
