@@ -13,11 +13,11 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
-#include <time.h>
 #include <unistd.h>
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include "test_client.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 
 struct globals {
@@ -37,20 +37,10 @@ static void bind_global(void* data, struct wl_registry* registry, uint32_t name,
     }
 }
 
-static void ignore_global_remove(void* data, struct wl_registry* registry, uint32_t name) {
-    (void)data, (void)registry, (void)name;
-}
-
 static const struct wl_registry_listener registry_listener = {
     .global = bind_global,
     .global_remove = ignore_global_remove,
 };
-
-static uint32_t now_ms(void) {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (uint32_t)(now.tv_sec * 1000 + now.tv_nsec / 1000000);
-}
 
 // The layout's keymap handed to the compositor through a memory file; 0 when it cannot be.
 static int send_keymap(struct zwp_virtual_keyboard_v1* keyboard, struct xkb_keymap* keymap) {

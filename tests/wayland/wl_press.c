@@ -12,9 +12,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
 #include <wayland-client.h>
 
+#include "test_client.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 struct globals {
@@ -61,20 +61,10 @@ static void bind_global(void* data, struct wl_registry* registry, uint32_t name,
     }
 }
 
-static void ignore_global_remove(void* data, struct wl_registry* registry, uint32_t name) {
-    (void)data, (void)registry, (void)name;
-}
-
 static const struct wl_registry_listener registry_listener = {
     .global = bind_global,
     .global_remove = ignore_global_remove,
 };
-
-static uint32_t now_ms(void) {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (uint32_t)(now.tv_sec * 1000 + now.tv_nsec / 1000000);
-}
 
 static int parse_pixels(const char* text, uint32_t* pixels) {
     char* end;
