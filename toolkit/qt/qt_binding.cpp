@@ -229,12 +229,11 @@ Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view 
 // Only while assistive technology listens (Qt's accessibility is active) do the words of a press
 // and the dialog wait for a screen reader: a player without one sees the dialog at once.
 //
-// A screen reader hears of a mouse press from the accessibility registry, not from the game;
-// Orca 43, as it handles a press, stops speaking and takes the window under the pointer for the
-// active one. The registry looks at the buttons every 100 ms while the pointer rests (every 20 ms
-// as it moves), so it may have the press that late, and words that reached the screen reader
-// before the press were cut off. So the words of a press wait 200 ms after it, which leaves as
-// much again for a busy machine. Only the press matters, not the release, which Orca passes by.
+// A screen reader hears of a mouse press from the accessibility registry, which looks at the
+// buttons only now and then, not from the game; as it handles the press it stops speaking, and
+// words that reached it before the press were cut off. So the words of a press wait for the
+// press to reach it, with as much again for a busy machine. Only the press matters, not the
+// release, which the screen reader passes by.
 void QtBinding::holdWhileThePressIsNew() {
     constexpr int PressReachesReaderMs = 200;
     if (screenReaderListens_ && QGuiApplication::mouseButtons() != Qt::NoButton &&
@@ -250,13 +249,10 @@ void QtBinding::sayHeldPhrases() {
 }
 
 // The dialog shows once the screen reader has handled the press that opened it and the words
-// that led to it, not only received them: Orca handles its events one at a time, and falls
-// behind on a busy machine (0.2 s in one event of ten while another build ran, and at worst
-// 1.6 s). Orca 43, handling the press with the dialog already up, took the dialog for the active
-// window without a word and said only its focused button; Orca 48 takes a window's events
-// before the others waiting in its queue, and said the tenth kill after the dialog. So the
-// dialog waits 500 ms after the last words, less than saying "Killed: 10" takes (1.3 s in
-// espeak-ng's voice at its normal rate): the player hears them meanwhile.
+// that led to it, not only received them: it handles its events one at a time, falls behind on a
+// busy machine, and a dialog that came up meanwhile was taken for the active window without a
+// word, or heard before the tenth kill. The wait is shorter than saying "Killed: 10" takes: the
+// player hears those words meanwhile.
 void QtBinding::letTheScreenReaderCatchUp() {
     constexpr int ReaderCatchesUpMs = 500;
     constexpr int LookEveryMs = 10;

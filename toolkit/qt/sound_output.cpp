@@ -27,8 +27,7 @@ constexpr qint64 LowestCushionMicroseconds = 25000;
 constexpr qint64 HighestCushionMicroseconds = 40000;
 
 // A first connection takes a few milliseconds; a server only slow to start, or the game under
-// valgrind, where finding no server at all took 4 s from the start, must not be taken for one
-// that never answers.
+// valgrind, must not be taken for one that never answers.
 constexpr std::chrono::seconds AnswerWait{10};
 // For the sink to stop on a server that answers, as the game ends.
 constexpr std::chrono::seconds EndWait{1};
