@@ -448,6 +448,9 @@ class PhoneTest(unittest.TestCase):
                 self.assert_the_rest_loads_in_play()
 
     def assert_only_the_first_bird_loaded(self):
+        # Asked for once the first frame has been presented, which a loaded machine delays.
+        self.assertTrue(wait_for(lambda: any(self.loaded()['pictures']), PATIENCE),
+                        'the first bird\'s pictures were never asked for')
         before = self.loaded()
         self.assertEqual(before['pictures'], ['pictures/bird@2x.webp'] * 2 + [None] +
                          ['pictures/bird@2x.webp'])  # the marker's place is the third
