@@ -66,15 +66,9 @@ QtBinding::QtBinding(const SceneDefinition& definition, std::span<const Route> r
     ticks_.setSingleShot(true);
     ticks_.setTimerType(Qt::PreciseTimer);
     connect(&ticks_, &QTimer::timeout, this, &QtBinding::deliverDueTicks);
-    pressIsNew_.setSingleShot(true);
-    connect(&pressIsNew_, &QTimer::timeout, this, &QtBinding::sayHeldPhrases);
-    screenReaderListens_ = QAccessible::isActive();
-    QAccessible::installActivationObserver(this);
     armFor(dispatcher_.nextTickDue());
     window_.installEventFilter(this); // the keys that the window's views leave to the window
 }
-
-QtBinding::~QtBinding() { QAccessible::removeActivationObserver(this); }
 
 // The keys' releases are watched where the window system delivers them too, before any view:
 // a counter with the focus keeps a release to itself.
@@ -82,8 +76,6 @@ void QtBinding::show() {
     window_.show();
     window_.windowHandle()->installEventFilter(this);
 }
-
-void QtBinding::accessibilityActiveChanged(bool active) { screenReaderListens_ = active; }
 
 float QtBinding::outerWidth() const { return toTwips(window_.frameGeometry().width()); }
 float QtBinding::outerHeight() const { return toTwips(window_.frameGeometry().height()); }
@@ -97,24 +89,7 @@ void QtBinding::meterChanged(const Element& meter, const MeterReading& reading) 
     QAccessible::updateAccessibility(&event);
 }
 
-// Without a screen reader nobody hears it: nothing is made for it, and what a press shows is not
-// held up by that.
-void QtBinding::say(std::string_view phrase) {
-    if (!screenReaderListens_) {
-        return;
-    }
-    holdWhileThePressIsNew();
-    if (pressIsNew_.isActive()) {
-        heldPhrases_.append(qText(phrase)); // in order, after those held already
-    } else {
-        sayNow(qText(phrase));
-    }
-}
-
-void QtBinding::sayNow(const QString& phrase) {
-    window_.statusBar().say(phrase);
-    lastSaid_.start();
-}
+void QtBinding::say(std::string_view phrase) { pace_.say(phrase); }
 
 void QtBinding::showPaused(bool paused, std::string_view notice) {
     if (!pausedNotice_) {
@@ -212,7 +187,7 @@ Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view 
     connect(&box, &QMessageBox::finished, &answered, &QEventLoop::quit);
     openDialog_ = &box;
     qApp->installEventFilter(this);
-    letTheScreenReaderCatchUp();
+    pace_.catchUp();
     box.show();
     // Without a window manager nobody else gives the dialog the keyboard, and the window
     // behind it swallows every key while it waits.
@@ -224,56 +199,6 @@ Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view 
     // as it was.
     window_.activateWindow();
     return box.clickedButton() == box.button(QMessageBox::No) ? Answer::No : Answer::Yes;
-}
-
-// Only while assistive technology listens (Qt's accessibility is active) do the words of a press
-// and the dialog wait for a screen reader: a player without one sees the dialog at once.
-//
-// A screen reader hears of a mouse press from the accessibility registry, which looks at the
-// buttons only now and then, not from the game; as it handles the press it stops speaking, and
-// words that reached it before the press were cut off. So the words of a press wait for the
-// press to reach it, with as much again for a busy machine. Only the press matters, not the
-// release, which the screen reader passes by.
-void QtBinding::holdWhileThePressIsNew() {
-    constexpr int PressReachesReaderMs = 200;
-    if (screenReaderListens_ && QGuiApplication::mouseButtons() != Qt::NoButton &&
-        !pressIsNew_.isActive()) {
-        pressIsNew_.start(PressReachesReaderMs);
-    }
-}
-
-void QtBinding::sayHeldPhrases() {
-    for (const QString& phrase : std::exchange(heldPhrases_, {})) {
-        sayNow(phrase);
-    }
-}
-
-// The dialog shows once the screen reader has handled the press that opened it and the words
-// that led to it, not only received them: it handles its events one at a time, falls behind on a
-// busy machine, and a dialog that came up meanwhile was taken for the active window without a
-// word, or heard before the tenth kill. The wait is shorter than saying "Killed: 10" takes: the
-// player hears those words meanwhile.
-void QtBinding::letTheScreenReaderCatchUp() {
-    constexpr int ReaderCatchesUpMs = 500;
-    constexpr int LookEveryMs = 10;
-    holdWhileThePressIsNew();
-    const auto caughtUp = [this] {
-        return !screenReaderListens_ ||
-               (!pressIsNew_.isActive() &&
-                (!lastSaid_.isValid() || lastSaid_.elapsed() >= ReaderCatchesUpMs));
-    };
-    if (caughtUp()) {
-        return;
-    }
-    QEventLoop wait;
-    QTimer look;
-    connect(&look, &QTimer::timeout, &wait, [&] {
-        if (caughtUp()) {
-            wait.quit();
-        }
-    });
-    look.start(LookEveryMs);
-    wait.exec();
 }
 
 void QtBinding::endProgram() { std::_Exit(EXIT_SUCCESS); }

@@ -10,12 +10,12 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QObject>
-#include <QStringList>
 #include <QTimer>
 
 #include "toolkit/binding.h"
 #include "toolkit/dispatcher.h"
 #include "toolkit/qt/form_window.h"
+#include "toolkit/qt/screen_reader_pace.h"
 #include "toolkit/qt/sound_output.h"
 #include "toolkit/random.h"
 
@@ -23,10 +23,9 @@ namespace zappling {
 
 // The game on a real display: builds the scene, its window, and drives the timers from a
 // monotonic clock with one precise Qt timer armed for the next tick due.
-class QtBinding final : public QObject, public Binding, private QAccessible::ActivationObserver {
+class QtBinding final : public QObject, public Binding {
 public:
     QtBinding(const SceneDefinition& definition, std::span<const Route> routes);
-    ~QtBinding() override;
     QtBinding(const QtBinding&) = delete;
     QtBinding& operator=(const QtBinding&) = delete;
 
@@ -52,15 +51,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void accessibilityActiveChanged(bool active) override;
     QMessageBox& dialog();
     static KeyStroke strokeOf(const QKeyEvent& event, const std::string& typed);
     bool takeKey(const QKeyEvent& event);
     void followTheKeyboard(const QEvent& event);
-    void holdWhileThePressIsNew();
-    void sayHeldPhrases();
-    void sayNow(const QString& phrase);
-    void letTheScreenReaderCatchUp();
     void deliverDueTicks();
     void armFor(std::optional<Milliseconds> due); // the next tick, if any timer runs
 
@@ -70,11 +64,8 @@ private:
     FormWindow window_;
     QTimer ticks_;
     SoundOutput sound_;
-    QLabel* pausedNotice_ = nullptr;      // over the field while the game is paused
-    QTimer pressIsNew_;                   // runs from a press until a screen reader surely has it
-    QStringList heldPhrases_;             // said meanwhile, to be given to the screen reader then
-    QElapsedTimer lastSaid_;              // since a phrase was last given to the screen reader
-    bool screenReaderListens_;            // Qt's accessibility is active
+    QLabel* pausedNotice_ = nullptr; // over the field while the game is paused
+    ScreenReaderPace pace_{window_.statusBar()};
     std::unique_ptr<QMessageBox> dialog_; // after the window: goes first
     QWidget* openDialog_ = nullptr;       // the dialog the player must answer, while it waits
 };
