@@ -107,8 +107,10 @@ mergeInto(LibraryManager.library, {
       for (const gesture of sound.GESTURES) window[`${how}EventListener`](gesture, sound.allow, true);
     },
     // A context made without a gesture, or before the browser lets the page sound, does not run
-    // yet: the next gesture tries again.
+    // yet: the next gesture tries again. None is made on input that the browser takes for no
+    // gesture (a key with Control, Alt or Meta, Escape), on which Chromium would warn of it.
     allow: () => {
+      if ('userActivation' in navigator && !navigator.userActivation.hasBeenActive) return;
       sound.askForTheSynthesiser();
       try {
         if (!sound.made) {
