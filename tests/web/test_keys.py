@@ -266,19 +266,19 @@ class KeysTest(KeysSession):
         # The browser's own shortcuts and the screen reader's. Each key with what it would change:
         # a shot shortens the bar, M keeps the sound's setting.
         for modifier, held in (('Control', 'ctrlKey'), ('Alt', 'altKey'), ('Meta', 'metaKey')):
-            for key, changes in (('1', "return document.querySelector('#field .shape.filled')"
-                                       ".offsetWidth"),
-                                 ('m', "return localStorage.getItem('zappling.mono')")):
+            for key, changed in (('1', lambda: self.view()['bar']),
+                                 ('m', lambda: self.page.run(KEPT, 'mono'))):
                 with self.subTest(modifier=modifier, key=key):
-                    before = self.page.run(changes)
+                    before = changed()
                     self.page.key(key, (modifier,))
                     seen = self.last_key()
                     self.assertEqual((seen['key'], seen['held']), (key, [held]))
                     self.assertFalse(seen['prevented'], f'the game took {modifier}+{key}')
-                    self.assertEqual(self.page.run(changes), before)
+                    self.assertEqual(changed(), before)
 
     def test_o_switches_the_assist_on_and_off_and_it_is_kept_for_the_next_game(self):
-        # With the assist, Space loads the empty gun; without it, it fires the empty gun.
+        # With the assist, Space loads the empty gun; without it, it shoots, and the gun stays
+        # empty.
         for said, kept, loads in (('One switch on', 'on', True), ('One switch off', 'off', False)):
             with self.subTest(said):
                 self.assertTrue(self.status_after('o').startswith(said))
@@ -342,6 +342,7 @@ class KeysBeforeTheCodeTest(KeysSession):
                 self.assertTrue(wait_for(lambda: self.page.run(PLAYING), HELD + STARTUP))
                 self.assertEqual(self.page.run('return seen.countsAtPlay'), counts,
                                  'the kills and misses as the game took the page over')
+
 
 if __name__ == '__main__':
     SITE = sys.argv.pop(1)
