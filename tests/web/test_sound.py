@@ -65,12 +65,16 @@ if (breaking === 'missing') delete window.AudioContext;
 if (breaking === 'refused') window.AudioContext = class {
   constructor() { throw new DOMException('No audio device', 'NotSupportedError'); }
 };
-// The network cut once the game plays: the synthesiser, asked for later, never comes.
-if (breaking === 'cut') {
-  const fetchOf = window.fetch;
-  window.fetch = (resource, ...rest) => String(resource).endsWith('sound.wasm')
-      ? Promise.reject(new TypeError('the network is cut')) : fetchOf(resource, ...rest);
-}
+// Whether the page has asked for its synthesiser; where the test asks, the network cut once the
+// game plays: the synthesiser, asked for later, never comes.
+window.synthesiserAsked = false;
+const fetchOf = window.fetch;
+window.fetch = (resource, ...rest) => {
+  if (!String(resource).endsWith('sound.wasm')) return fetchOf(resource, ...rest);
+  synthesiserAsked = true;
+  return breaking === 'cut' ? Promise.reject(new TypeError('the network is cut'))
+      : fetchOf(resource, ...rest);
+};
 if (window.AudioBufferSourceNode) {
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function (...args) {
@@ -107,6 +111,7 @@ ACROSS_TOLERANCE = 0.02  # the place rounded to whole pixels
 ALL_BIRDS = 3
 WARNING = 'Zappling plays on without sound: '
 EVERY_BIRD_SHOWN = 25  # s for each bird to show once after a key: up to 10 s away, and back
+HELD = 4  # s for which the synthesiser is held back, longer than the test takes to leave its page
 # s by which a context's clock may fall short of a sound's length as it ends: Web Audio renders
 # in blocks of 128 frames
 CLOCK_TRAILS = 0.003
@@ -122,9 +127,11 @@ class SoundSession(unittest.TestCase):
     # Whether the test breaks the browser's sound: only then may the page warn that it plays on
     # without.
     breaks_the_sound = False
+    slow = {}  # files held back that many seconds, as a slow network would
 
     def setUp(self):
-        self.url = self.enterContext(served(SITE, WATCH_FROM_THE_START + WATCH_THE_SOUNDS))
+        self.url = self.enterContext(served(SITE, WATCH_FROM_THE_START + WATCH_THE_SOUNDS,
+                                            self.slow))
         self.page = self.enterContext(ENGINES[ENGINE]())
         self.load()
 
@@ -285,6 +292,20 @@ class SoundTest(SoundSession):
                 self.page.key('h')  # another gesture: no second try, no second warning
                 [warning] = self.warned()
                 self.assertTrue(warning.startswith(WARNING), warning)
+
+
+class LeavingTest(SoundSession):
+    """The synthesiser held back, as a slow network would."""
+    slow = {'sound.wasm': HELD}
+
+    def test_a_page_left_while_its_synthesiser_comes_warns_of_nothing(self):
+        # A page left stops its downloads: that is no failure of the sound to warn of.
+        if ENGINE == 'webkit':
+            self.skipTest("WebKitGTK's WebDriver shows no console, and the page left is gone")
+        self.first_key('h')
+        self.assertTrue(wait_for(lambda: self.page.run('return synthesiserAsked'), PATIENCE),
+                        'the synthesiser was never asked for')
+        self.load()  # the console, the left page's too, is read as the test ends
 
 
 if __name__ == '__main__':

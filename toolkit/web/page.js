@@ -129,6 +129,12 @@ mergeInto(LibraryManager.library, {
       if (sound.asked) return;
       sound.asked = true;
       const stopped = () => { throw new Error('the synthesiser stopped'); };
+      // A page asked to leave stops its downloads (Firefox, before it hides): no warning of a
+      // sound that nobody will miss. Listened for only meanwhile, as Firefox keeps no page that
+      // listens for it to go back to.
+      let leaving = false;
+      const leave = () => { leaving = true; };
+      addEventListener('beforeunload', leave);
       page.afterAFrame()
           .then(() => fetch('sound.wasm'))
           .then((response) => response.ok ? response.arrayBuffer()
@@ -140,7 +146,8 @@ mergeInto(LibraryManager.library, {
             return sound.prepareTones(instance.exports, 0);
           })
           .then((synthesiser) => { sound.synthesiser = synthesiser; })
-          .catch(sound.fail);
+          .catch((error) => leaving || sound.fail(error))
+          .finally(() => removeEventListener('beforeunload', leave));
     },
     // The fixed tones, one a task.
     prepareTones: (synthesiser, cue) => {
