@@ -514,6 +514,7 @@ class BirdPlaceTest(unittest.TestCase):
                 self.assertGreater(placed[edge], field, 'the bird lies within the field')
                 self.assertLessEqual(placed[edge], outer, 'the bird lies beyond the outer size')
         self.assertEqual(page.run('return pageErrors'), [], 'the page reported errors')
+        self.assertIn(page.console(), ([], None), 'the page wrote to the console')
 
 
 if __name__ == '__main__':
