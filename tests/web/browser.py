@@ -1,7 +1,7 @@
 """The page in a browser: serves a built site on the loopback and opens it in Chromium, Firefox ESR
-or WebKitGTK, each behind the same small page interface (run a script, press the mouse, press a
-key, take a screenshot, read the console), so that one description of a scenario serves every
-engine; and audits the page with axe-core in any of them."""
+or WebKitGTK, each behind the same small page interface (run a script, press the mouse, tap, press
+a key with modifiers held or none, take a screenshot, read the console), so that one description
+of a scenario serves every engine; and audits the page with axe-core in any of them."""
 import contextlib
 import functools
 import http.server
@@ -16,8 +16,10 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service as ChromeService
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.mouse_button import MouseButton
+from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.webkitgtk.service import Service as WebKitService
 
@@ -133,13 +135,30 @@ class WebDriverPage:
             actions.pointer_action.pointer_up(self.BUTTONS[button])
         actions.perform()
 
-    # WebDriver's own ENTER is the numeric keypad's: the main keyboard's Enter is its RETURN.
-    KEYS = {'Enter': Keys.RETURN, 'Escape': Keys.ESCAPE, 'Tab': Keys.TAB}
+    def tap(self, x, y):
+        """A finger down at a point of the viewport and up again."""
+        finger = PointerInput(interaction.POINTER_TOUCH, 'finger')
+        actions = ActionBuilder(self.driver, mouse=finger)
+        actions.pointer_action.move_to_location(round(x), round(y))
+        actions.pointer_action.pointer_down()
+        actions.pointer_action.pointer_up()
+        actions.perform()
 
-    def key(self, key):
-        """A key pressed and released, named as in the DOM: 'Enter', 'Escape', 'Tab', or the
-        character that it types ('1', ' ', '+')."""
-        ActionChains(self.driver).send_keys(self.KEYS.get(key, key)).perform()
+    # WebDriver's own ENTER is the numeric keypad's: the main keyboard's Enter is its RETURN.
+    KEYS = {'Enter': Keys.RETURN, 'Escape': Keys.ESCAPE, 'Tab': Keys.TAB,
+            'Control': Keys.CONTROL, 'Alt': Keys.ALT, 'Meta': Keys.META}
+
+    def key(self, key, held=()):
+        """A key pressed and released while the modifiers in `held` are held down, each named
+        as in the DOM: 'Enter', 'Escape', 'Tab', 'Control', 'Alt', 'Meta', or the character that
+        it types ('1', ' ', '+')."""
+        actions = ActionChains(self.driver)
+        for modifier in held:
+            actions.key_down(self.KEYS[modifier])
+        actions.send_keys(self.KEYS.get(key, key))
+        for modifier in reversed(held):
+            actions.key_up(self.KEYS[modifier])
+        actions.perform()
 
     def screenshot(self, path):
         self.driver.save_screenshot(path)
@@ -194,8 +213,11 @@ class PuppeteerPage:
     def press(self, x, y, button='left', count=1):
         self.call('press', x, y, button, count)
 
-    def key(self, key):
-        self.call('key', key)
+    def tap(self, x, y):
+        self.call('tap', x, y)
+
+    def key(self, key, held=()):
+        self.call('key', key, held)
 
     def screenshot(self, path):
         self.call('screenshot', os.path.abspath(path))

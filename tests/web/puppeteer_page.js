@@ -22,7 +22,13 @@ const commands = {
       await page.mouse.up({button, clickCount});
     }
   },
-  key: (page, key) => page.keyboard.press(key),
+  tap: (page, x, y) => page.touchscreen.tap(x, y),
+  // The key pressed while the modifiers are held down.
+  key: async (page, key, held) => {
+    for (const modifier of held) await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    for (const modifier of [...held].reverse()) await page.keyboard.up(modifier);
+  },
   screenshot: async (page, path) => { await page.screenshot({path}); },
   console: () => logged,
 };

@@ -369,14 +369,15 @@ class AccessibilityTest(unittest.TestCase):
             self.assertTrue(wait_for(lambda: any(re.search(r'\bMissed: [1-9]', words)
                                                  for words in self.heard(0, False)), PATIENCE),
                             'no miss was heard')
-            # The shots left when a bird is shot, and what must be heard in answer besides the
-            # kill: when the last shot kills, the empty gun too.
-            for case, shots, besides in (('a kill', 10, []),
-                                         ('the last shot, a kill', 1, ['Ammunition: empty'])):
+            # The shots left when a bird is shot, and what must be heard in answer before the
+            # kill, in one phrase with it: when the last shot kills, the empty gun. A bird whose
+            # second ran out just before the press is said first.
+            for case, shots, before in (('a kill', 10, ''),
+                                        ('the last shot, a kill', 1, 'Ammunition: empty. ')):
                 with self.subTest(case):
                     heard, kills = self.shoot_a_bird_with(shots)
-                    for words in [*besides, f'Killed: {kills}']:
-                        self.assertIn(words, heard)
+                    self.assertEqual(len(heard), 1, f'not one phrase: {heard}')
+                    self.assertRegex(heard[0], rf'^(Missed: \d+\. )*{before}Killed: {kills}$')
 
     def shots_left(self):
         return self.page.run("return Number(document.querySelector('[role=progressbar]')"
@@ -384,8 +385,8 @@ class AccessibilityTest(unittest.TestCase):
 
     def shoot_a_bird_with(self, shots):
         """Fires at the field until that many shots are left, then at a bird, until one is shot
-        (a bird can get away before the press comes, and the gun is then loaded again): what was
-        heard in answer to the press that shot it, as one text, and the kill count it made."""
+        (a bird can get away before the press comes, and the gun is then loaded again): the
+        phrases heard in answer to the press that shot it, and the kill count it made."""
         page = self.page
         deadline = time.monotonic() + PATIENCE
         while time.monotonic() < deadline:
@@ -400,7 +401,7 @@ class AccessibilityTest(unittest.TestCase):
             before = page.run('return said.length')
             page.press(*point)
             if left == shots and page.run(VIEW)['kills'] != kills:
-                return ' '.join(self.heard(before)), page.run(VIEW)['kills']
+                return self.heard(before), page.run(VIEW)['kills']
         self.fail('no bird was shot')
 
     def test_under_forced_colours_the_bar_and_the_focus_stay_visible(self):

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The page played with keys alone, in Chromium, Firefox and WebKit alike, each engine's driver
-pressing real keys: the digits and Space shoot, R loads, P pauses, Plus and Minus set the pace,
-which the browser keeps for the next game. The keys go to the game only while the keyboard is in
-its window; what each key does is decided by the core and tested on the headless binding.
+pressing real keys: the digits and Space shoot, R loads, P pauses, Plus and Minus set the pace and
+O the one-switch assist, which the browser keeps for the next game. The keys go to the game only
+while the keyboard is in its window, where a press on the field brings it back, and never with
+Control, Alt or Meta; those pressed before the code came count when they were pressed. What each
+key does is decided by the core and tested on the headless binding.
 
 Usage: test_keys.py <site folder> <chromium|firefox|webkit> [unittest arguments]"""
 import sys
@@ -12,22 +14,33 @@ import unittest
 sys.dont_write_bytecode = True  # nothing written into the source tree
 
 from browser import CENTRE, ENGINES, STARTUP, served, wait_for
-from test_page import PATIENCE, PLAY_ON_KEYS, PLAYING, ROUND_LENGTH, VIEW, WATCH_FROM_THE_START
+from test_page import CLOCK_STEP, FIELD_CORNER, FIRST_BIRD, PATIENCE, PLAY_ON_KEYS, PLAYING, \
+    ROUND_LENGTH, UP_TIME, VIEW, WATCH_FROM_THE_START
 
 SITE = None
 ENGINE = None
 
-# Runs before the page's own script, after test_page's watch: when each picture came up, on the
-# game's clock, and each key as the page left it (whether a listener prevented its default); a
-# storage that refuses every use, where the test asks for one.
+# Runs before the page's own script, after test_page's watch: when each picture came up and when
+# it went again, on the game's clock; each key with the modifiers held, whether a listener
+# prevented its default, and the game's clock before any listener of the page's ran and after all
+# had (the page took the key in between); a storage that refuses every use, where the test asks
+# for one.
 WATCH_THE_KEYS = """
 window.upSince = {};
+window.goneAt = {};
 window.keysSeen = [];
-addEventListener('keydown', (event) => keysSeen.push([event.key, event.defaultPrevented]));
+addEventListener('keydown', (event) => keysSeen.push({
+  key: event.key, before: window.zappling?.now(),
+  held: ['ctrlKey', 'altKey', 'metaKey'].filter((modifier) => event[modifier])}), true);
+addEventListener('keydown', (event) => Object.assign(keysSeen.at(-1), {
+  prevented: event.defaultPrevented, after: window.zappling?.now()}));
 new MutationObserver((changes) => {
-  for (const {target} of changes)
-    if (target.localName === 'img') upSince[target.dataset.element] =
-        target.hidden ? undefined : window.zappling?.now();
+  for (const {target} of changes) {
+    if (target.localName !== 'img') continue;
+    const element = target.dataset.element;
+    upSince[element] = target.hidden ? undefined : window.zappling?.now();
+    if (target.hidden) goneAt[element] = window.zappling?.now();
+  }
 }).observe(document, {subtree: true, attributes: true, attributeFilter: ['hidden']});
 if (sessionStorage.getItem('refuseStorage') === 'yes')
   Object.defineProperty(window, 'localStorage', {get() {
@@ -40,7 +53,8 @@ if (sessionStorage.getItem('refuseStorage') === 'yes')
 PLAYER_VIEW = """
 const birds = [...document.querySelectorAll('#field img:not([hidden])')]
     .filter((picture) => picture.alt === 'Bird' && upSince[picture.dataset.element] !== undefined)
-    .map((bird) => ({key: bird.getAttribute('aria-keyshortcuts'),
+    .map((bird) => ({key: bird.getAttribute('aria-keyshortcuts'), element: bird.dataset.element,
+                     since: upSince[bird.dataset.element],
                      up: zappling.now() - upSince[bird.dataset.element]}))
     .sort((a, b) => b.up - a.up);
 return {birds, bar: document.querySelector('#field .shape.filled').offsetWidth,
@@ -62,7 +76,14 @@ return {role: field.getAttribute('role'), focused: document.activeElement === fi
         text: document.getElementById(field.getAttribute('aria-describedby')).textContent,
         shortcuts: field.getAttribute('aria-keyshortcuts')};
 """
-KEPT_PACE = "return localStorage.getItem('zappling.pace')"
+KEPT = "return localStorage.getItem(`zappling.${arguments[0]}`)"
+SHOTS_LEFT = """
+return Number(document.querySelector('[role=progressbar]').getAttribute('aria-valuenow'))
+"""
+FIRST_GUN = 10  # shots at the start
+# ms by which a bird's time left may seem to differ: the game's clock counts whole milliseconds at
+# the bird's showing, at the pause and as it plays on
+ROUNDED = 3 * CLOCK_STEP
 
 REACTION = 400  # ms after a bird shows: a player who listens, or who looks for the number
 TOO_LATE = 750  # ms: a bird up this long may be gone before the key comes; a player lets it go
@@ -107,8 +128,13 @@ class KeysSession(unittest.TestCase):
                  != before, PATIENCE)
         return self.page.run(STATUS)
 
+    def last_key(self):
+        """The last key that came: its key, the modifiers held, whether a listener prevented its
+        default, and the game's clock before and after the page took it."""
+        return self.page.run('return keysSeen.at(-1)')
+
     def last_key_prevented(self):
-        return self.page.run('return keysSeen.at(-1)[1]')
+        return self.last_key()['prevented']
 
     def wait_for_a_bird(self):
         self.assertTrue(wait_for(lambda: self.page.run(PLAYER_VIEW)['birds'], PATIENCE),
@@ -195,7 +221,11 @@ for (const type of ['keydown', 'keyup'])
         self.wait_for_a_bird()
         bird = self.page.run(PLAYER_VIEW)['birds'][0]
         self.assertEqual(self.status_after('p'), 'Paused')
-        self.assertTrue(self.last_key_prevented())
+        paused = self.last_key()
+        self.assertTrue(paused['prevented'])
+        # The time left as the game took the pause, between these.
+        most_left, least_left = (UP_TIME - (paused[at] - bird['since'])
+                                 for at in ('before', 'after'))
         self.assertEqual(self.page.run(PAUSED_SHOWN), {'text': 'Paused', 'coversField': True})
         held = self.view()
         time.sleep(1.5)  # longer than the bird's second
@@ -204,17 +234,19 @@ for (const type of ['keydown', 'keyup'])
 
         self.assertEqual(self.status_after('p'), 'Playing on')
         self.assertIsNone(self.page.run(PAUSED_SHOWN))
-        resumed = self.page.run('return zappling.now()')
-        self.assertTrue(wait_for(lambda: self.view()['misses'] == '1', PATIENCE),
-                        'the bird never got away after the pause')
-        # It had the rest of its second, no more and (bar a loaded machine's lateness) no less.
-        away_after = self.page.run('return zappling.now()') - resumed
-        self.assertLess(away_after, 1000 + LATE)
+        resumed = self.last_key()
+        gone = wait_for(lambda: self.page.run('return goneAt[arguments[0]]', bird['element']),
+                        PATIENCE)
+        self.assertIsNotNone(gone, 'the bird never got away after the pause')
+        # It had the rest of its second: no less, and (bar a loaded machine's lateness) no more.
+        self.assertGreaterEqual(gone - resumed['before'], least_left - ROUNDED)
+        self.assertLess(gone - resumed['after'], most_left + LATE)
 
     def test_the_pace_is_kept_for_the_next_game_and_a_stored_pace_that_is_not_sound_is_not(self):
-        self.assertEqual(self.status_after('+'), PACE_WORDS.format(2))
-        self.assertEqual(self.status_after('+'), PACE_WORDS.format(3))
-        self.assertEqual(self.page.run(KEPT_PACE), '3')
+        for key, pace in (('+', 2), ('+', 3), ('+', 4), ('-', 3)):
+            with self.subTest(key=key, pace=pace):
+                self.assertEqual(self.status_after(key), PACE_WORDS.format(pace))
+                self.assertEqual(self.page.run(KEPT, 'pace'), str(pace))
         self.load()
         # The first bird of the next game stays up the kept three seconds.
         self.assertTrue(wait_for(lambda: self.view()['misses'] == '1', 5 + PATIENCE),
@@ -235,12 +267,19 @@ for (const type of ['keydown', 'keyup'])
                 self.assertEqual(self.status_after('+'), PACE_WORDS.format(2))
 
     def test_the_keys_play_only_while_the_keyboard_is_in_the_game(self):
+        run = self.page.run
+        outside = 'document.activeElement.blur()'
         for where, focus, taken in (
-                ('outside the game', 'document.activeElement.blur()', False),
-                ('on a counter', "document.querySelector('#field input').focus()", True),
-                ('on the game area', "document.getElementById('field').focus()", True)):
+                ('outside the game', lambda: run(outside), False),
+                ('on a counter', lambda: run("document.querySelector('#field input').focus()"),
+                 True),
+                ('on the game area', lambda: run("document.getElementById('field').focus()"), True),
+                # As on a desktop, whose window takes the keyboard with a press.
+                ('back in the game by a press on the field',
+                 lambda: run(outside) or self.page.press(*run(FIELD_CORNER)), True)):
             with self.subTest(where):
-                self.page.run(focus)
+                focus()
+                self.assertEqual(run(IN_THE_GAME), taken)
                 bar = self.view()['bar']
                 self.page.key('1')  # a shot, at the bird or at the field
                 self.assertEqual(self.last_key_prevented(), taken)
@@ -267,8 +306,6 @@ return (async () => {
   }
 })();
 """
-        shots_left = ("return Number(document.querySelector('#field [role=progressbar]')"
-                      ".getAttribute('aria-valuenow'))")
         self.page.run("document.getElementById('field').focus()")
         for events, shots in (('v V V V ^', 1),  # the browser's repeats
                               ('v v v v ^', 1),  # a key still down, unmarked
@@ -277,9 +314,37 @@ return (async () => {
             with self.subTest(events):
                 self.page.key('r')
                 self.assertTrue(wait_for(lambda: self.view()['bar'] == 133, PATIENCE))
-                full = self.page.run(shots_left)
+                full = self.page.run(SHOTS_LEFT)
                 self.page.run(send, events)
-                self.assertEqual(self.page.run(shots_left), full - shots)
+                self.assertEqual(self.page.run(SHOTS_LEFT), full - shots)
+
+    def test_keys_with_control_alt_or_meta_are_left_to_the_browser(self):
+        # The browser's own shortcuts and the screen reader's. Each key with what it would change:
+        # a shot shortens the bar, M keeps the sound's setting.
+        for modifier, held in (('Control', 'ctrlKey'), ('Alt', 'altKey'), ('Meta', 'metaKey')):
+            for key, changed in (('1', lambda: self.view()['bar']),
+                                 ('m', lambda: self.page.run(KEPT, 'mono'))):
+                with self.subTest(modifier=modifier, key=key):
+                    before = changed()
+                    self.page.key(key, (modifier,))
+                    seen = self.last_key()
+                    self.assertEqual((seen['key'], seen['held']), (key, [held]))
+                    self.assertFalse(seen['prevented'], f'the game took {modifier}+{key}')
+                    self.assertEqual(changed(), before)
+
+    def test_o_switches_the_assist_on_and_off_and_it_is_kept_for_the_next_game(self):
+        # With the assist, Space loads the empty gun; without it, it shoots, and the gun stays
+        # empty.
+        for said, kept, loads in (('One switch on', 'on', True), ('One switch off', 'off', False)):
+            with self.subTest(said):
+                self.assertTrue(self.status_after('o').startswith(said))
+                self.assertEqual(self.page.run(KEPT, 'oneSwitch'), kept)
+                self.load()
+                for _ in range(FIRST_GUN):
+                    self.page.key('1')  # a shot, at the bird or at the field
+                self.assertEqual(self.page.run(SHOTS_LEFT), 0)
+                self.page.key(' ')
+                self.assertEqual(self.page.run(SHOTS_LEFT) > 0, loads)
 
     def test_a_focused_button_keeps_space(self):
         self.page.run("document.querySelector('#field button').focus()")
@@ -312,6 +377,27 @@ class KeysBeforeTheCodeTest(KeysSession):
         self.assertEqual(self.view()['bar'], 133, 'R pressed before the code did not load')
         # The game says the keys in the words that the page described them with.
         self.assertEqual(self.status_after('h'), described['text'])
+
+    def test_a_birds_key_pressed_before_the_code_came_is_judged_when_it_was_pressed(self):
+        # The game's clock runs from the page's start, and the first bird's time with it: the
+        # ticks due by the key's time come before the key, however late the code comes. Each
+        # moment with the kills and misses that the key leaves as the game takes the page over.
+        for moment, (earliest, latest), counts in (
+                ('before the first bird', (0, FIRST_BIRD), ['0', '0']),
+                ('in the first bird\'s second', (FIRST_BIRD, FIRST_BIRD + UP_TIME), ['1', '0'])):
+            with self.subTest(moment):
+                self.load(playing=False)
+                self.assertTrue(wait_for(lambda: self.page.run('return zappling.now()') >=
+                                         earliest + REACTION, PATIENCE), 'the clock stood')
+                self.page.key('1')
+                pressed = self.last_key()
+                self.assertTrue(pressed['prevented'])
+                self.assertFalse(self.page.run(PLAYING), 'the code came before the key')
+                self.assertTrue(earliest <= pressed['before'] and pressed['after'] < latest,
+                                f'the key came too late: {pressed}')
+                self.assertTrue(wait_for(lambda: self.page.run(PLAYING), HELD + STARTUP))
+                self.assertEqual(self.page.run('return seen.countsAtPlay'), counts,
+                                 'the kills and misses as the game took the page over')
 
 
 if __name__ == '__main__':

@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """The browser binding, end to end: the built page in a browser engine, played as a player plays
 it. The rules themselves are tested on the headless binding; these tests prove the page shows
-the scene, takes presses and clicks, keeps time and runs the end-of-round dialog, and that an
-audit (axe-core) finds nothing amiss for assistive technology, in Chromium, Firefox and WebKit
-alike.
+the scene, gives the rules the window's outer size to place the birds in, takes presses and
+clicks, keeps time and runs the end-of-round dialog, and that an audit (axe-core) finds nothing
+amiss for assistive technology, in Chromium, Firefox and WebKit alike.
 
 Usage: test_page.py <site folder> <chromium|firefox|webkit> [unittest arguments]
 With ZAPPLING_PIXEL_RATIO=2 the browser draws two device pixels to a CSS pixel; with
 ZAPPLING_SCREENSHOTS=<folder> the tests leave screenshots of what the player sees there."""
+import itertools
 import os
+import random
 import sys
 import time
 import unittest
@@ -219,6 +221,44 @@ return [[(f.right + b.right) / 2, (b.top + f.bottom) / 2],
         [(b.left + f.right) / 2, (f.bottom + b.bottom) / 2]]
     .filter(([x, y]) => document.elementFromPoint(x, y) === bird);
 """
+
+# Runs before the page's own script: the first bytes of entropy that the page asks the browser
+# for make up the seed given (a 32-bit number, its low byte first, as WebAssembly stores it), the
+# rest are the browser's own; whether the page took them all.
+SCRIPTED_ENTROPY = """
+const seedBytes = [...new Uint8Array(new Uint32Array([SEED]).buffer)];
+const browsersOwn = crypto.getRandomValues.bind(crypto);
+crypto.getRandomValues = (array) => {
+  browsersOwn(array);
+  const bytes = new Uint8Array(array.buffer, array.byteOffset, array.byteLength);
+  for (let i = 0; i < bytes.length && seedBytes.length; ++i) bytes[i] = seedBytes.shift();
+  return array;
+};
+window.seedTaken = () => seedBytes.length === 0;
+"""
+
+# The first bird's box in the field, the field's size and the window's outer size, in CSS px.
+FIRST_BIRD_PLACED = """
+const field = document.getElementById('field');
+const bird = field.querySelector('img:not([hidden])');
+const [outerWidth, outerHeight] = document.getElementById('window').dataset.outerSize
+    .split(' ').map(Number);
+return {right: bird.offsetLeft + bird.offsetWidth, bottom: bird.offsetTop + bird.offsetHeight,
+        field: [field.clientWidth, field.clientHeight], outer: [outerWidth, outerHeight]};
+"""
+FAR_DRAW = 0.99  # of the generator's range, [0, 1): a bird placed this far across its room
+
+
+def generator_draws(seed, count):
+    """The first numbers that the game's generator (std::mt19937 with that seed) draws, as the
+    game takes them: 24 bits as a fraction of 1."""
+    state = [seed]
+    for i in range(1, 624):
+        state.append((1812433253 * (state[-1] ^ (state[-1] >> 30)) + i) & 0xFFFFFFFF)
+    generator = random.Random()
+    generator.setstate((3, (*state, 624), None))  # Python's generator is the same Mersenne Twister
+    return [(generator.getrandbits(32) >> 8) / (1 << 24) for _ in range(count)]
+
 
 ROUND_LENGTH = 120  # seconds in which ten birds are surely shot, on a loaded machine too
 PATIENCE = 30  # seconds to wait for what must come, on a loaded machine too
@@ -452,6 +492,29 @@ class PageTest(unittest.TestCase):
         self.press_at(self.page.run(FIELD_CORNER))
         self.wait_on_the_page_clock('answer', QUIET)
         self.assertEqual(self.view(), last)
+
+
+class BirdPlaceTest(unittest.TestCase):
+    def test_a_bird_is_placed_over_the_windows_outer_size_and_cut_off_by_up_to_the_frame(self):
+        # As on the desktop, whose window's outer size holds its frame and title bar: a bird
+        # drawn far right and far down lies partly beyond the field. The first bird's place is
+        # the game's first two draws: a seed whose two are both far along shows it.
+        seed = next(seed for seed in itertools.count(1)
+                    if min(generator_draws(seed, 2)) >= FAR_DRAW)
+        url = self.enterContext(served(
+            SITE, WATCH_FROM_THE_START + SCRIPTED_ENTROPY.replace('SEED', str(seed))))
+        page = self.enterContext(ENGINES[ENGINE](PIXEL_RATIO))
+        page.get(url)
+        self.assertTrue(wait_for(lambda: page.run('return seen.bird'), STARTUP + PATIENCE),
+                        'no bird came up')
+        self.assertTrue(page.run('return seedTaken()'), 'the page took no entropy from the browser')
+        placed = page.run(FIRST_BIRD_PLACED)
+        for edge, field, outer in zip(('right', 'bottom'), placed['field'], placed['outer']):
+            with self.subTest(edge):
+                self.assertGreater(placed[edge], field, 'the bird lies within the field')
+                self.assertLessEqual(placed[edge], outer, 'the bird lies beyond the outer size')
+        self.assertEqual(page.run('return pageErrors'), [], 'the page reported errors')
+        self.assertIn(page.console(), ([], None), 'the page wrote to the console')
 
 
 if __name__ == '__main__':

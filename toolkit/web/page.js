@@ -100,7 +100,6 @@ mergeInto(LibraryManager.library, {
     synthesiser: null, // the exports of sound.wasm, once it has come
     asked: false, // whether sound.wasm has been asked for
     playing: 0, // sources not yet ended
-    TELL_AFTER: 1000, // ms: a page being left cuts its fetches off as a lost network does
     quiet: 0, // the timeout that suspends the context, once no sound plays
     QUIET_BEFORE_SUSPENDING: 5000, // ms: longer than nearly every pause between sounds in play
     GESTURES: ['keydown', 'mousedown', 'touchend'],
@@ -108,8 +107,10 @@ mergeInto(LibraryManager.library, {
       for (const gesture of sound.GESTURES) window[`${how}EventListener`](gesture, sound.allow, true);
     },
     // A context made without a gesture, or before the browser lets the page sound, does not run
-    // yet: the next gesture tries again.
+    // yet: the next gesture tries again. None is made on input that the browser takes for no
+    // gesture (a key with Control, Alt or Meta, Escape), on which Chromium would warn of it.
     allow: () => {
+      if ('userActivation' in navigator && !navigator.userActivation.hasBeenActive) return;
       sound.askForTheSynthesiser();
       try {
         if (!sound.made) {
@@ -128,6 +129,12 @@ mergeInto(LibraryManager.library, {
       if (sound.asked) return;
       sound.asked = true;
       const stopped = () => { throw new Error('the synthesiser stopped'); };
+      // A page asked to leave stops its downloads (Firefox, before it hides): no warning of a
+      // sound that nobody will miss. Listened for only meanwhile, as Firefox keeps no page that
+      // listens for it to go back to.
+      let leaving = false;
+      const leave = () => { leaving = true; };
+      addEventListener('beforeunload', leave);
       page.afterAFrame()
           .then(() => fetch('sound.wasm'))
           .then((response) => response.ok ? response.arrayBuffer()
@@ -139,7 +146,8 @@ mergeInto(LibraryManager.library, {
             return sound.prepareTones(instance.exports, 0);
           })
           .then((synthesiser) => { sound.synthesiser = synthesiser; })
-          .catch(sound.fail);
+          .catch((error) => leaving || sound.fail(error))
+          .finally(() => removeEventListener('beforeunload', leave));
     },
     // The fixed tones, one a task.
     prepareTones: (synthesiser, cue) => {
@@ -165,14 +173,11 @@ mergeInto(LibraryManager.library, {
       --sound.playing;
       sound.idle();
     },
-    // Told a moment later: only a page that is still there has a player to tell.
     fail: (error) => {
       if (sound.context === false) return;
       sound.listen('remove');
       sound.context = false;
-      const reason = error.message ?? error.type ?? error;
-      setTimeout(() => console.warn(`Zappling plays on without sound: ${reason}`),
-                 sound.TELL_AFTER);
+      console.warn(`Zappling plays on without sound: ${error.message ?? error.type ?? error}`);
     },
   },
   // From the moment the page's code runs: a key pressed before it came counts where the browser
