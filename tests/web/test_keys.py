@@ -13,7 +13,7 @@ import unittest
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 
-from browser import CENTRE, ENGINES, STARTUP, served, wait_for
+from browser import ENGINES, STARTUP, served, wait_for
 from test_page import CLOCK_STEP, FIELD_CORNER, FIRST_BIRD, PATIENCE, PLAY_ON_KEYS, PLAYING, \
     ROUND_LENGTH, UP_TIME, VIEW, WATCH_FROM_THE_START
 
