@@ -223,10 +223,10 @@ mergeInto(LibraryManager.library, {
   // came before first. Presses are in pixels of the game area, whatever the window's scale.
   zappling_page_listen: function(binding, pressed, clicked, shown, keyed, released, left) {
     zappling.take({
-      key: (key, place, at, sentAt, repeat) => {{{ makeDynCall('vidiidi', 'keyed') }}}(
-          binding, at, key ? key.charCodeAt(0) : 0, place, sentAt, repeat),
-      release: (key, place, sentAt) => {{{ makeDynCall('viiid', 'released') }}}(
-          binding, key ? key.charCodeAt(0) : 0, place, sentAt),
+      key: (key, place, at, repeat) => {{{ makeDynCall('vidiii', 'keyed') }}}(
+          binding, at, key ? key.charCodeAt(0) : 0, place, repeat),
+      release: (key, place) => {{{ makeDynCall('viii', 'released') }}}(
+          binding, key ? key.charCodeAt(0) : 0, place),
       keyboardLeft: () => {{{ makeDynCall('vi', 'left') }}}(binding),
       press: (x, y, at) => {{{ makeDynCall('viddd', 'pressed') }}}(binding, x, y, at),
       click: (element, at) => {{{ makeDynCall('vidi', 'clicked') }}}(binding, at, element),

@@ -130,9 +130,8 @@
   // its character, if that is one of the game's, and the number of its place among the game's.
   const gameKeys = field.dataset.keys ?? '';
   const gamePlaces = (field.dataset.places ?? '').split(' ');
-  game.key = (key, place, at, sentAt, repeat) =>
-      waiting.push(() => game.key(key, place, at, sentAt, repeat));
-  game.release = (key, place, sentAt) => waiting.push(() => game.release(key, place, sentAt));
+  game.key = (key, place, at, repeat) => waiting.push(() => game.key(key, place, at, repeat));
+  game.release = (key, place) => waiting.push(() => game.release(key, place));
   game.keyboardLeft = () => waiting.push(() => game.keyboardLeft());
   const gameKey = (event) => {
     const key = event.key.toLowerCase();
@@ -145,11 +144,11 @@
     if (event.ctrlKey || event.altKey || event.metaKey || !key ||
         key.typed === ' ' && event.target.closest('button')) return;
     event.preventDefault();
-    game.key(key.typed, key.place, now(), event.timeStamp, event.repeat);
+    game.key(key.typed, key.place, now(), event.repeat);
   });
   window_.addEventListener('keyup', (event) => {
     const key = gameKey(event);
-    if (key) game.release(key.typed, key.place, event.timeStamp);
+    if (key) game.release(key.typed, key.place);
   });
   window_.addEventListener('focusout', (event) => {
     if (!window_.contains(event.relatedTarget)) game.keyboardLeft();

@@ -26,8 +26,8 @@ void zappling_page_play(int cue, float across, float up, int bird, bool mono, in
 double zappling_page_now();
 void zappling_page_listen(void* binding, void (*pressed)(void*, double, double, double),
                           void (*clicked)(void*, double, int), void (*shown)(void*, bool),
-                          void (*keyed)(void*, double, int, int, double, bool),
-                          void (*released)(void*, int, int, double), void (*left)(void*));
+                          void (*keyed)(void*, double, int, int, bool),
+                          void (*released)(void*, int, int), void (*left)(void*));
 void zappling_page_show_paused(bool paused, const char* words);
 // The setting's stored text, as many of its UTF-8 bytes as fit the buffer: its whole length, or
 // -1 where none is kept.
@@ -146,8 +146,10 @@ void WebBinding::clicked(void* binding, double at, int element) {
 
 // A key comes as the character that it types, if that is one of the scene's keys (0 if not), and
 // the number of its place among the places of the scene's keys (-1 for none), as start.js
-// delivers them; with the time it came at and the time the browser stamped on it.
-KeyStroke WebBinding::strokeOf(const std::string& typed, int place, double sentAt) const {
+// delivers them, with the time it came at. A browser tells a held key's repeats itself, by
+// event.repeat or by a key that is still down: its event times are its own, and a driver's keys
+// can come within one of its milliseconds.
+KeyStroke WebBinding::strokeOf(const std::string& typed, int place) const {
     std::string_view placed;
     int index = 0;
     for (const KeyBinding& k : dispatcher_.scene().definition().keys) {
@@ -155,26 +157,26 @@ KeyStroke WebBinding::strokeOf(const std::string& typed, int place, double sentA
             placed = k.place;
         }
     }
-    return {.key = typed, .place = placed, .sentAt = milliseconds(sentAt)};
+    return {.key = typed, .place = placed};
 }
 
 std::string WebBinding::typedAs(int key) {
     return key ? std::string(1, static_cast<char>(key)) : std::string();
 }
 
-void WebBinding::keyed(void* binding, double at, int key, int place, double sentAt, bool repeat) {
+void WebBinding::keyed(void* binding, double at, int key, int place, bool repeat) {
     auto& self = *static_cast<WebBinding*>(binding);
     const std::string typed = typedAs(key);
-    KeyStroke press = self.strokeOf(typed, place, sentAt);
+    KeyStroke press = self.strokeOf(typed, place);
     press.saidRepeat = repeat;
     self.deliverAt(at, [&] { return self.dispatcher_.key(press, milliseconds(at)).nextTickDue; });
 }
 
 // Also while the dialog waits: a release runs no handler.
-void WebBinding::released(void* binding, int key, int place, double sentAt) {
+void WebBinding::released(void* binding, int key, int place) {
     auto& self = *static_cast<WebBinding*>(binding);
     const std::string typed = typedAs(key);
-    self.dispatcher_.keyReleased(self.strokeOf(typed, place, sentAt));
+    self.dispatcher_.keyReleased(self.strokeOf(typed, place));
 }
 
 void WebBinding::keyboardLeft(void* binding) {

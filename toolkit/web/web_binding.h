@@ -39,12 +39,12 @@ private:
     static void pressed(void* binding, double x, double y, double at);
     static void clicked(void* binding, double at, int element);
     static void shown(void* binding, bool visible);
-    static void keyed(void* binding, double at, int key, int place, double sentAt, bool repeat);
-    static void released(void* binding, int key, int place, double sentAt);
+    static void keyed(void* binding, double at, int key, int place, bool repeat);
+    static void released(void* binding, int key, int place);
     static void keyboardLeft(void* binding);
     static void timedOut(void* binding);
 
-    KeyStroke strokeOf(const std::string& typed, int place, double sentAt) const;
+    KeyStroke strokeOf(const std::string& typed, int place) const;
     static std::string typedAs(int key);
     template <typename Event> void deliverAt(double at, const Event& event);
     void deliverDueTicks();
