@@ -63,8 +63,7 @@ static uint32_t input_code_of(struct xkb_keymap* keymap, xkb_keysym_t wanted) {
     for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap);
          code <= xkb_keymap_max_keycode(keymap); ++code) {
         const xkb_keysym_t* syms;
-        if (xkb_keymap_key_get_syms_by_level(keymap, code, 0, 0, &syms) == 1 &&
-            syms[0] == wanted) {
+        if (xkb_keymap_key_get_syms_by_level(keymap, code, 0, 0, &syms) == 1 && syms[0] == wanted) {
             return code - 8; // XKB's key codes are the input codes moved up by 8
         }
     }
