@@ -161,6 +161,19 @@
         !document.getElementById('dialog').open) field.focus({preventScroll: true});
   });
   if (gameKeys && !window_.contains(document.activeElement)) field.focus({preventScroll: true});
+  // A screen reader that met that first focus as the page loaded decides how to read the game
+  // area only as it hears that the page has loaded; Orca 48 misses that when the page comes at
+  // once (from the service worker, from this machine), and stays in its reading mode, where the
+  // digits and letters are its own commands and never reach the game. A focus moving within the
+  // area, onto a counter and back, has it decide then: the area and its fields take their keys.
+  const focusWithinTheArea = () => {
+    const counter = field.querySelector('input');
+    if (document.activeElement !== field || document.hidden || !counter) return;
+    counter.focus({preventScroll: true});
+    requestAnimationFrame(() => setTimeout(() => {
+      if (document.activeElement === counter) field.focus({preventScroll: true});
+    }));
+  };
 
   // What the first bird needs comes with the first frame: the game's code, and the pictures of
   // the scene's first picture element, a bird. The rest waits until the game plays and those
@@ -236,6 +249,7 @@
       game = ready;
       for (const deliver of waiting.splice(0)) deliver();
       zappling.playing = true;
+      focusWithinTheArea();
       Promise.all(pictures.filter(startPicture).map(come)).then(loadForPlay);
     },
   };
