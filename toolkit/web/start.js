@@ -162,7 +162,7 @@
   });
   if (gameKeys && !window_.contains(document.activeElement)) field.focus({preventScroll: true});
   // A screen reader that met that first focus as the page loaded decides how to read the game
-  // area only as it hears that the page has loaded; Orca 48 misses that when the page comes at
+  // area only as it hears that the page has loaded; Orca misses that when the page comes at
   // once (from the service worker, from this machine), and stays in its reading mode, where the
   // digits and letters are its own commands and never reach the game. A focus moving within the
   // area, onto a counter and back, has it decide then: the area and its fields take their keys.
