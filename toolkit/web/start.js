@@ -10,6 +10,8 @@
   // ms: longer than a phone takes from here to its first frame (100 to 250 ms at a quarter of a
   // laptop's speed)
   const LONG_ROUND_TRIP = 250;
+  // ms: longer than a screen reader on a busy machine takes to follow a move of the focus
+  const FOCUS_FOLLOWED = 1000;
 
   // Shrunk as far as the screen needs; grown only in steps at which every pixel of the larger
   // pictures covers a whole number of device pixels, so that nothing is ever resampled up.
@@ -165,14 +167,16 @@
   // area only as it hears that the page has loaded; Orca misses that when the page comes at
   // once (from the service worker, from this machine), and stays in its reading mode, where the
   // digits and letters are its own commands and never reach the game. A focus moving within the
-  // area, onto a counter and back, has it decide then: the area and its fields take their keys.
+  // area, onto a counter and back, has it decide then: the area and its fields take their keys,
+  // the game's meanwhile too. Back only once it has followed the first move, which it would
+  // otherwise take together with the second, for none.
   const focusWithinTheArea = () => {
     const counter = field.querySelector('input');
     if (document.activeElement !== field || document.hidden || !counter) return;
     counter.focus({preventScroll: true});
-    requestAnimationFrame(() => setTimeout(() => {
+    setTimeout(() => {
       if (document.activeElement === counter) field.focus({preventScroll: true});
-    }));
+    }, FOCUS_FOLLOWED);
   };
 
   // What the first bird needs comes with the first frame: the game's code, and the pictures of
