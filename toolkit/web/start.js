@@ -169,14 +169,13 @@
   // digits and letters are its own commands and never reach the game. A focus moving within the
   // area, onto a counter and back, has it decide then: the area and its fields take their keys,
   // the game's meanwhile too. Back only once it has followed the first move, which it would
-  // otherwise take together with the second, for none.
+  // otherwise take together with the second, for none; and not where the player has moved it.
   const focusWithinTheArea = () => {
     const counter = field.querySelector('input');
     if (document.activeElement !== field || document.hidden || !counter) return;
     counter.focus({preventScroll: true});
-    setTimeout(() => {
-      if (document.activeElement === counter) field.focus({preventScroll: true});
-    }, FOCUS_FOLLOWED);
+    const back = setTimeout(() => field.focus({preventScroll: true}), FOCUS_FOLLOWED);
+    counter.addEventListener('blur', () => clearTimeout(back), {once: true});
   };
 
   // What the first bird needs comes with the first frame: the game's code, and the pictures of
