@@ -170,12 +170,19 @@
   // area, onto a counter and back, has it decide then: the area and its fields take their keys,
   // the game's meanwhile too. Back only once it has followed the first move, which it would
   // otherwise take together with the second, for none; and not where the player has moved it.
+  // Tab meanwhile moves on from the game area, where the player left the keyboard.
   const focusWithinTheArea = () => {
     const counter = field.querySelector('input');
     if (document.activeElement !== field || document.hidden || !counter) return;
     counter.focus({preventScroll: true});
-    const back = setTimeout(() => field.focus({preventScroll: true}), FOCUS_FOLLOWED);
-    counter.addEventListener('blur', () => clearTimeout(back), {once: true});
+    const back = () => field.focus({preventScroll: true});
+    const tab = (event) => event.key === 'Tab' && back();
+    const timer = setTimeout(back, FOCUS_FOLLOWED);
+    counter.addEventListener('keydown', tab);
+    counter.addEventListener('blur', () => {
+      clearTimeout(timer);
+      counter.removeEventListener('keydown', tab);
+    }, {once: true});
   };
 
   // What the first bird needs comes with the first frame: the game's code, and the pictures of
