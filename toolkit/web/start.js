@@ -175,14 +175,20 @@
     const counter = field.querySelector('input');
     if (document.activeElement !== field || document.hidden || !counter) return;
     counter.focus({preventScroll: true});
-    const back = () => field.focus({preventScroll: true});
+    let timer = 0;
     const tab = (event) => event.key === 'Tab' && back();
-    const timer = setTimeout(back, FOCUS_FOLLOWED);
-    counter.addEventListener('keydown', tab);
-    counter.addEventListener('blur', () => {
+    const done = () => {
       clearTimeout(timer);
       counter.removeEventListener('keydown', tab);
-    }, {once: true});
+      counter.removeEventListener('blur', done);
+    };
+    const back = () => {
+      done();
+      field.focus({preventScroll: true});
+    };
+    timer = setTimeout(back, FOCUS_FOLLOWED);
+    counter.addEventListener('keydown', tab);
+    counter.addEventListener('blur', done);
   };
 
   // What the first bird needs comes with the first frame: the game's code, and the pictures of
