@@ -221,9 +221,11 @@ YES = r"^Yes " + BUTTON + END
 TITLE = r"\bCongratulations\b"
 TEXT = (r"\bHerzlichen Glückwunsch, Sie haben es geschafft\.[\s/]+Ihre Highscore beträgt "
         r"10-\d+ =\s+-?\d+[\s/]+Wollen Sie noch ein Spiel\?")
+# Debian 12's Orca names the dialog's role after its title, Debian 13's says the title alone.
+ROLE = r"( dialog\.?)?"
 # The words of the tenth kill, then the dialog as the focus enters it, heard whole: its title
 # and its text, then Yes; nothing of play after the kill.
-DIALOG = [r"{once}\bKilled: 10" + END, r"{once}^Congratulations dialog\.? " + TEXT + "$",
+DIALOG = [r"{once}\bKilled: 10" + END, r"{once}^Congratulations" + ROLE + " " + TEXT + "$",
           "{once}" + YES]
 NO_PLAY_AFTER = ["{after}" + words for words in (r"Killed:", r"Missed:", r"Ammunition")]
 NEW_ROUND = r"^Killed: 0\. Missed: 0" + END

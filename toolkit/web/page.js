@@ -12,6 +12,7 @@ mergeInto(LibraryManager.library, {
     answerLanguage: () => navigator.languages.map((tag) => tag.split('-')[0].toLowerCase())
         .find((language) => language in page.answers) ?? 'en',
     unsaid: [], // the phrases of the task under way
+    quietUntil: 0, // before then, on performance.now(), the status line holds what it is to say
     heardBy: 0, // when the last phrase will have been spoken, on performance.now()
     // A screen reader reads the status line as a task leaves it, and one task can hold more than
     // one turn of play (the ticks due before a press, then the press; the presses kept until the
@@ -21,6 +22,8 @@ mergeInto(LibraryManager.library, {
     // speaks.
     sayUnsaid: () => {
       if (!page.unsaid.length) return;
+      const held = page.quietUntil - performance.now();
+      if (held > 0) return void setTimeout(page.sayUnsaid, held);
       const status = page.node('status');
       const phrase = page.unsaid.splice(0).join('. ');
       status.textContent = phrase === status.textContent ? `${phrase}\u00a0` : phrase;
@@ -34,6 +37,9 @@ mergeInto(LibraryManager.library, {
     // ms for a screen reader to hear the dialog as the focus enters it, before the page behind it
     // is taken out of its view: Orca on a busy machine takes half a second to come to it.
     ENTERING_HEARD: 2000,
+    // ms: Orca drops a change of text that comes within a tenth of a second of another in the same
+    // application, as a flood; the page put back behind a closed dialog is such a change.
+    PUT_BACK_SETTLES: 250,
     after: (ms) => new Promise((done) => setTimeout(done, Math.max(0, ms))),
     // Once the next frame has been drawn (a hidden page draws none).
     afterAFrame: () => new Promise((done) => document.hidden ? done() :
@@ -332,8 +338,11 @@ mergeInto(LibraryManager.library, {
       dialog.close();
       if (focused && focused !== document.body) focused.focus();
       // The game goes on once the page is back in a screen reader's view: what the answer has
-      // the game say ("Killed: 0. Missed: 0") would come with the page, unannounced (Firefox).
+      // the game say ("Killed: 0. Missed: 0") would come with the page, unannounced (Firefox);
+      // and it is said once that change has settled, or it would be dropped with it (Orca in
+      // Chromium).
       await page.afterAFrame();
+      page.quietUntil = performance.now() + page.PUT_BACK_SETTLES;
       return saidNo;
     });
   },

@@ -10,6 +10,8 @@
   // ms: longer than a phone takes from here to its first frame (100 to 250 ms at a quarter of a
   // laptop's speed)
   const LONG_ROUND_TRIP = 250;
+  // ms: longer than a screen reader on a busy machine takes to follow a move of the focus
+  const FOCUS_FOLLOWED = 1000;
 
   // Shrunk as far as the screen needs; grown only in steps at which every pixel of the larger
   // pictures covers a whole number of device pixels, so that nothing is ever resampled up.
@@ -160,6 +162,33 @@
         !document.getElementById('dialog').open) field.focus({preventScroll: true});
   });
   if (gameKeys && !window_.contains(document.activeElement)) field.focus({preventScroll: true});
+  // A screen reader that met that first focus as the page loaded decides how to read the game
+  // area only as it hears that the page has loaded; Orca misses that when the page comes at
+  // once (from the service worker, from this machine), and stays in its reading mode, where the
+  // digits and letters are its own commands and never reach the game. A focus moving within the
+  // area, onto a counter and back, has it decide then: the area and its fields take their keys,
+  // the game's meanwhile too. Back only once it has followed the first move, which it would
+  // otherwise take together with the second, for none; and not where the player has moved it.
+  // Tab meanwhile moves on from the game area, where the player left the keyboard.
+  const focusWithinTheArea = () => {
+    const counter = field.querySelector('input');
+    if (document.activeElement !== field || document.hidden || !counter) return;
+    counter.focus({preventScroll: true});
+    let timer = 0;
+    const tab = (event) => event.key === 'Tab' && back();
+    const done = () => {
+      clearTimeout(timer);
+      counter.removeEventListener('keydown', tab);
+      counter.removeEventListener('blur', done);
+    };
+    const back = () => {
+      done();
+      field.focus({preventScroll: true});
+    };
+    timer = setTimeout(back, FOCUS_FOLLOWED);
+    counter.addEventListener('keydown', tab);
+    counter.addEventListener('blur', done);
+  };
 
   // What the first bird needs comes with the first frame: the game's code, and the pictures of
   // the scene's first picture element, a bird. The rest waits until the game plays and those
@@ -235,6 +264,7 @@
       game = ready;
       for (const deliver of waiting.splice(0)) deliver();
       zappling.playing = true;
+      focusWithinTheArea();
       Promise.all(pictures.filter(startPicture).map(come)).then(loadForPlay);
     },
   };
