@@ -106,6 +106,10 @@ points.forEach(([x, y], i) => {
 });
 return zappling.now();
 """
+BOTH_IN_THE_TIMELINE = """
+return performance.getEntriesByName('first-contentful-paint').length > 0 &&
+    performance.getEntriesByName(new URL('index.wasm', location).href).length > 0;
+"""
 WORKER_REGISTERED = """
 navigator.serviceWorker.getRegistration().then((registration) => arguments[0](!!registration));
 """
@@ -481,6 +485,10 @@ class PhoneTest(unittest.TestCase):
                     'offline': False, 'latency': round_trip, 'downloadThroughput': -1,
                     'uploadThroughput': -1})
                 self.open_page(url)
+                # Both are in the page's timeline once they have happened: the code's request
+                # once its answer came, which a loaded machine and the round trip delay.
+                self.assertTrue(wait_for(lambda: self.page.run(BOTH_IN_THE_TIMELINE), PATIENCE),
+                                'no first paint, or no request for the code')
                 self.assertEqual(self.page.run(asked_before_frame), before)
 
     def test_the_pages_pictures_show_the_scenes_pixels(self):
