@@ -52,20 +52,24 @@ static_assert(accessibilityIsWellFormed(elements));
 // letters named for what they do: keys that neither Orca nor a browser's screen reader takes
 // for itself while the game has the focus (Orca's own keys go with its Insert or Caps Lock key,
 // and its review with the keypad's). Space is a push button's own while it has the focus.
+// A pad's buttons: the birds by the face buttons where they are, left, top and right as the
+// birds are from left to right; loading by the one under the thumb, as the gun needs it most.
 // clang-format off
-constexpr std::array<KeyBinding, 12> keys{{
-    {.key = "1", .action = KeyAction::Shoot, .place = "Digit1", .target = Bild1, .does = "shoots the first bird"},
-    {.key = "2", .action = KeyAction::Shoot, .place = "Digit2", .target = Bild2, .does = "shoots the second bird"},
-    {.key = "3", .action = KeyAction::Shoot, .place = "Digit3", .target = Bild3, .does = "shoots the third bird"},
-    {.key = " ", .action = KeyAction::ShootLongestUp, .does = "shoots the bird up longest"},
-    {.key = "r", .action = KeyAction::Click, .target = B_Reload, .does = "loads the gun", .whenEmpty = Shape1},
-    {.key = "p", .action = KeyAction::Pause, .does = "pauses the game and plays on"},
-    {.key = "+", .action = KeyAction::Slower, .does = "gives you more time for each bird"},
-    {.key = "-", .action = KeyAction::Faster, .does = "gives you less"},
-    {.key = "o", .action = KeyAction::OneSwitch, .does = "switches the one-switch assist on and off"},
-    {.key = "s", .action = KeyAction::Sound, .does = "switches the sound off and on"},
-    {.key = "m", .action = KeyAction::Mono, .does = "plays the sound the same in both ears, and in stereo again"},
-    {.key = "h", .action = KeyAction::SayKeys, .does = "says these keys"},
+constexpr std::array<KeyBinding, 14> keys{{
+    {.name = "bird1", .key = "1", .action = KeyAction::Shoot, .place = "Digit1", .button = "x", .target = Bild1, .does = "shoots the first bird"},
+    {.name = "bird2", .key = "2", .action = KeyAction::Shoot, .place = "Digit2", .button = "y", .target = Bild2, .does = "shoots the second bird"},
+    {.name = "bird3", .key = "3", .action = KeyAction::Shoot, .place = "Digit3", .button = "b", .target = Bild3, .does = "shoots the third bird"},
+    {.name = "longestUp", .key = " ", .action = KeyAction::ShootLongestUp, .button = "rightshoulder", .does = "shoots the bird up longest"},
+    {.name = "load", .key = "r", .action = KeyAction::Click, .button = "a", .target = B_Reload, .does = "loads the gun", .whenEmpty = Shape1},
+    {.name = "pause", .key = "p", .action = KeyAction::Pause, .button = "start", .does = "pauses the game and plays on"},
+    {.name = "slower", .key = "+", .action = KeyAction::Slower, .does = "gives you more time for each bird"},
+    {.name = "faster", .key = "-", .action = KeyAction::Faster, .does = "gives you less time for each bird"},
+    {.name = "oneSwitch", .key = "o", .action = KeyAction::OneSwitch, .does = "switches the one-switch assist on and off"},
+    {.name = "sound", .key = "s", .action = KeyAction::Sound, .does = "switches the sound off and on"},
+    {.name = "mono", .key = "m", .action = KeyAction::Mono, .does = "plays the sound the same in both ears, and in stereo again"},
+    {.name = "sayKeys", .key = "h", .action = KeyAction::SayKeys, .button = "back", .does = "says these keys"},
+    {.name = "changeKeys", .key = "k", .action = KeyAction::ChangeKeys, .does = "changes the keys"},
+    {.name = "tableKeys", .key = "d", .action = KeyAction::DefaultKeys, .does = "puts every key and button back as it was"},
 }};
 // clang-format on
 

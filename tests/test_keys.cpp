@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::array<std::string_view, 3> Birds{Bild1, Bild2, Bild3};
 constexpr std::array<std::string_view, 3> BirdKeys{"1", "2", "3"};
+constexpr std::array<std::string_view, 3> BirdButtons{"x", "y", "b"};
 
 int count(ZapplingGame& game, std::string_view box) { return std::stoi(game.text(box)); }
 
@@ -386,7 +387,7 @@ private slots:
     }
 
     // Ten kills and not one shot wasted, by a player who answers each bird 400 ms after it came
-    // up, with each way of playing by keys.
+    // up, with each way of playing by keys and by a pad's buttons.
     void aKeyboardPlayerScoresTenKillsWithoutWastingAShot_data() {
         QTest::addColumn<Move>("answer");
         QTest::addColumn<bool>("oneSwitch");
@@ -404,6 +405,23 @@ private slots:
             }
             game.pressKey(" ");
         }) << true;
+        QTest::newRow("buttons X, Y, B, and A to load")
+            << Move([](ZapplingGame& game, std::size_t bird) {
+                   if (gunIsEmpty(game)) {
+                       game.pressButton("a");
+                   }
+                   game.pressButton(BirdButtons[bird]);
+               })
+            << false;
+        // Any button that neither pauses nor switches the assist is the one switch.
+        QTest::newRow("one switch, on a button of no action")
+            << Move([](ZapplingGame& game, std::size_t) {
+                   if (gunIsEmpty(game)) {
+                       game.pressButton("dpup");
+                   }
+                   game.pressButton("dpup");
+               })
+            << true;
     }
     void aKeyboardPlayerScoresTenKillsWithoutWastingAShot() {
         QFETCH(Move, answer);

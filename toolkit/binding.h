@@ -2,16 +2,27 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "toolkit/element.h"
+#include "toolkit/keys.h"
 #include "toolkit/sound.h"
 
 namespace zappling {
 
 enum class Buttons { YesNo };
 enum class Answer { Yes, No };
+
+// The player's keys as they are now: the table with the player's keys and buttons, the list of
+// them in words (for a window's description), and whether the game wants every key, as it does
+// while an action waits for its new one.
+struct KeysNow {
+    std::span<const KeyBinding> keys;
+    std::string list;
+    bool everyKeyWanted = false;
+};
 
 // What the core needs from a windowing system: the real one (Qt), the browser page, or the
 // headless one of the tests.
@@ -64,6 +75,11 @@ public:
     // keep for the next.
     virtual std::optional<std::string> keptSetting(std::string_view name) const = 0;
     virtual void keepSetting(std::string_view name, std::string_view value) = 0;
+
+    // The player's keys have changed: each binding names them where it names keys, and takes
+    // every key while the game wants every key. Until the first change they are as the
+    // dispatcher gives them when it starts.
+    virtual void keysChanged(const KeysNow& keys) = 0;
 
     // Modal: returns only when the player has answered. The prompt's lines are shown as
     // dialogText gives them.

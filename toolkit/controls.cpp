@@ -63,6 +63,10 @@ void keep(Binding& binding, const PlayerSettings& settings, Value PlayerSettings
     binding.keepSetting(row->name, storedText(settings.*member));
 }
 
+// The player's mapping, kept beside the settings.
+constexpr std::string_view KeptKeys = "keys";
+constexpr std::string_view KeptButtons = "buttons";
+
 constexpr std::string_view Between = ". ";
 
 std::string_view keyFor(std::span<const KeyBinding> keys, KeyAction action) {
@@ -78,11 +82,12 @@ std::string paceWords(int pace) {
 
 std::string pauseWords(bool paused) { return paused ? "Paused" : "Playing on"; }
 
-std::string oneSwitchWords(bool on, std::span<const KeyBinding> keys) {
+std::string oneSwitchWords(bool on, std::span<const KeyBinding> keys, bool withButtons) {
     if (!on) {
         return "One switch off";
     }
     return "One switch on: " + keyName(keyFor(keys, KeyAction::ShootLongestUp)) +
+           (withButtons ? " or any button" : "") +
            " loads the empty gun, or shoots the bird up longest";
 }
 
@@ -96,19 +101,54 @@ std::string monoWords(bool on) {
 } // namespace
 
 Controls::Controls(const Scene& scene, Binding& binding)
-    : scene_(scene), binding_(binding), settings_(keptSettings(binding)) {}
-
-const KeyBinding* Controls::gameKey(const KeyStroke& stroke) const {
-    const auto keys = scene_.definition().keys;
-    const auto byPlace = std::find_if(keys.begin(), keys.end(), [&](const KeyBinding& k) {
-        return !k.place.empty() && k.place == stroke.place;
-    });
-    if (byPlace != keys.end()) {
-        return &*byPlace;
+    : scene_(scene), binding_(binding), settings_(keptSettings(binding)),
+      mapping_(scene.definition().keys) {
+    if (const auto kept = binding.keptSetting(KeptKeys)) {
+        mapping_.readKeys(*kept);
     }
-    const auto byName = std::find_if(keys.begin(), keys.end(),
-                                     [&](const KeyBinding& k) { return k.key == stroke.key; });
-    return byName == keys.end() ? nullptr : &*byName;
+    if (const auto kept = binding.keptSetting(KeptButtons)) {
+        mapping_.readButtons(*kept);
+    }
+}
+
+KeysNow Controls::keysNow() const {
+    return {.keys = mapping_.keys(),
+            .list = keyList(mapping_.keys(), padConnected_),
+            .everyKeyWanted = remapping_.has_value()};
+}
+
+bool Controls::takes(const KeyStroke& stroke) const {
+    return remapping_ || mapping_.byStroke(stroke);
+}
+
+KeyOutcome Controls::pressed(const KeyStroke& press, bool paused) {
+    if (remapping_) {
+        return remapped(remapping_->key(press));
+    }
+    const KeyBinding* key = mapping_.byStroke(press);
+    return key ? act(*key, paused) : KeyOutcome{};
+}
+
+// With the assist on, every button does what the one switch does, but for those that pause and
+// switch the assist off: a player with one switch has no other, wherever it is plugged in.
+KeyOutcome Controls::buttonPressed(std::string_view button, bool paused) {
+    if (remapping_) {
+        return remapped(remapping_->button(button));
+    }
+    const KeyBinding* key = mapping_.byButton(button);
+    const bool keepsItsOwn =
+        key && (key->action == KeyAction::Pause || key->action == KeyAction::OneSwitch);
+    if (settings_.oneSwitch && !keepsItsOwn) {
+        return {.press = oneSwitch()};
+    }
+    return key ? act(*key, paused) : KeyOutcome{};
+}
+
+void Controls::padConnected(bool connected) {
+    if (padConnected_ != connected) {
+        padConnected_ = connected;
+        binding_.keysChanged(keysNow());
+    }
 }
 
 void Controls::shown(const Element& picture) {
@@ -119,7 +159,7 @@ void Controls::shown(const Element& picture) {
 }
 
 KeyOutcome Controls::act(const KeyBinding& key, bool paused) {
-    const auto keys = scene_.definition().keys;
+    const auto keys = mapping_.keys();
     switch (key.action) {
     case KeyAction::Shoot:
         return {.press = shotAt(key.target)};
@@ -134,15 +174,55 @@ KeyOutcome Controls::act(const KeyBinding& key, bool paused) {
     case KeyAction::Faster:
         return {.words = changePace(-1)};
     case KeyAction::OneSwitch:
-        return {.words = oneSwitchWords(toggle(&PlayerSettings::oneSwitch), keys)};
+        return {.words = oneSwitchWords(toggle(&PlayerSettings::oneSwitch), keys, padConnected_)};
     case KeyAction::Sound:
         return {.words = soundWords(toggle(&PlayerSettings::sound))};
     case KeyAction::Mono:
         return {.words = monoWords(toggle(&PlayerSettings::mono))};
     case KeyAction::SayKeys:
-        return {.words = keyList(keys)};
+        return {.words = keyList(keys, padConnected_)};
+    case KeyAction::ChangeKeys:
+        return startRemapping(paused);
+    case KeyAction::DefaultKeys:
+        return putTheTableBack();
     }
     return {};
+}
+
+// The game waits while the player gives the keys, its field showing which action waits.
+KeyOutcome Controls::startRemapping(bool paused) {
+    remapping_.emplace(mapping_.keys(), mapping_.assignment(), padConnected_);
+    pausedBeforeRemapping_ = paused;
+    binding_.keysChanged(keysNow());
+    return {.pause = paused ? std::nullopt : std::optional(true),
+            .notice = remapping_->prompt(),
+            .words = remapping_->opening() + std::string(Between) + remapping_->prompt()};
+}
+
+KeyOutcome Controls::remapped(const Remapping::Step& step) {
+    if (!step.ended) {
+        return {.notice = remapping_->prompt(), .words = step.words};
+    }
+    mapping_.assign(remapping_->assignment());
+    remapping_.reset();
+    keepTheMapping();
+    binding_.keysChanged(keysNow());
+    if (pausedBeforeRemapping_) {
+        return {.notice = pausedNotice(), .words = step.words};
+    }
+    return {.pause = false, .words = step.words};
+}
+
+KeyOutcome Controls::putTheTableBack() {
+    mapping_.assign(mapping_.tableAssignment());
+    keepTheMapping();
+    binding_.keysChanged(keysNow());
+    return {.words = "Every key and button back as it was"};
+}
+
+void Controls::keepTheMapping() {
+    binding_.keepSetting(KeptKeys, mapping_.keptKeys());
+    binding_.keepSetting(KeptButtons, mapping_.keptButtons());
 }
 
 // As a press on the target where it shows, else on the field: a shot either way.
@@ -155,7 +235,7 @@ std::string_view Controls::shotAt(std::string_view target) const {
 // Of the pictures that a key shoots, the one that came up first of those that show; none if
 // none shows.
 std::string_view Controls::longestUp() const {
-    const auto keys = scene_.definition().keys;
+    const auto keys = mapping_.keys();
     const auto shotByAKey = [&](const Element* e) {
         return std::any_of(keys.begin(), keys.end(), [e](const KeyBinding& k) {
             return k.action == KeyAction::Shoot && k.target == e->name();
@@ -168,7 +248,7 @@ std::string_view Controls::longestUp() const {
 // The next useful thing, and nothing that wastes a shot: the empty gun loaded, else the bird
 // up longest shot; else nothing.
 std::string_view Controls::oneSwitch() const {
-    for (const KeyBinding& k : scene_.definition().keys) {
+    for (const KeyBinding& k : mapping_.keys()) {
         if (!k.whenEmpty.empty() && readsEmpty(k.whenEmpty)) {
             return k.target;
         }
@@ -192,13 +272,17 @@ bool Controls::toggle(bool PlayerSettings::*setting) {
     return settings_.*setting;
 }
 
-std::string keyList(std::span<const KeyBinding> keys) {
+std::string keyList(std::span<const KeyBinding> keys, bool withButtons) {
     std::string list = "Keys: ";
     for (const KeyBinding& k : keys) {
         if (&k != keys.data()) {
             list += Between;
         }
-        list += keyName(k.key) + " " + std::string(k.does);
+        list += keyName(k.key);
+        if (withButtons && !k.button.empty()) {
+            list += " or button " + buttonName(k.button);
+        }
+        list += " " + std::string(k.does);
     }
     return list;
 }

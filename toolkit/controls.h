@@ -8,7 +8,9 @@
 
 #include "toolkit/binding.h"
 #include "toolkit/held_keys.h"
+#include "toolkit/key_mapping.h"
 #include "toolkit/keys.h"
+#include "toolkit/remapping.h"
 #include "toolkit/scene.h"
 
 namespace zappling {
@@ -26,26 +28,30 @@ struct PlayerSettings {
     bool mono = false;
 };
 
-// What a key asks of the game, for the dispatcher to do.
+// What a key or button asks of the game, for the dispatcher to do.
 struct KeyOutcome {
     std::string_view press{};    // the element pressed, as its click; none when empty
     std::optional<bool> pause{}; // to pause the game (true) or play on (false)
-    std::string words{};         // what is said of it
+    // What shows over the field while the game waits, where that changes; the paused notice
+    // where it pauses without one.
+    std::optional<std::string> notice{};
+    std::string words{}; // what is said of it
 };
 
-// The player's controls: what each key of the scene's key table does (a held key's repeats
-// nothing), the bird up longest, the one-switch assist, the pause, the pace and the sound
-// switches, the words each says, and the settings that they keep. It looks at the scene and
-// tells the dispatcher what to do; it never does it.
+// The player's controls: what each key and button of the scene's key table does (a held key's
+// repeats nothing), as the player may have moved them; the bird up longest, the one-switch
+// assist, the pause, the pace and the sound switches, the words each says, and the settings
+// that they keep. It looks at the scene and tells the dispatcher what to do; it never does it.
 class Controls {
 public:
     Controls(const Scene& scene, Binding& binding);
 
     const PlayerSettings& settings() const { return settings_; }
+    KeysNow keysNow() const;
 
-    // The game's key that the stroke is, if any: by its place where that is the point, else by
-    // what it types.
-    const KeyBinding* gameKey(const KeyStroke& stroke) const;
+    // Whether the stroke is the game's: one of its keys, by its place where that is the point,
+    // else by what it types; any key while an action waits for its new one.
+    bool takes(const KeyStroke& stroke) const;
 
     // Whether a press is a held key's repeat; every press and release of the game's keys comes
     // here, also those that the dispatcher drops.
@@ -56,9 +62,18 @@ public:
     // A picture's Visible has been written: the bird up longest is the first of those still up.
     void shown(const Element& picture);
 
-    KeyOutcome act(const KeyBinding& key, bool paused);
+    KeyOutcome pressed(const KeyStroke& press, bool paused);
+    KeyOutcome buttonPressed(std::string_view button, bool paused);
+
+    // Whether a gamepad is there: its buttons are told with the keys from then on.
+    void padConnected(bool connected);
 
 private:
+    KeyOutcome act(const KeyBinding& key, bool paused);
+    KeyOutcome startRemapping(bool paused);
+    KeyOutcome remapped(const Remapping::Step& step);
+    KeyOutcome putTheTableBack();
+    void keepTheMapping();
     std::string_view shotAt(std::string_view target) const;
     std::string_view longestUp() const;
     std::string_view oneSwitch() const;
@@ -69,13 +84,17 @@ private:
     const Scene& scene_;
     Binding& binding_;
     PlayerSettings settings_;
+    KeyMapping mapping_;
+    std::optional<Remapping> remapping_;
+    bool pausedBeforeRemapping_ = false;
+    bool padConnected_ = false;
     HeldKeys heldKeys_;
     std::vector<const Element*> upInOrder_; // the pictures that show, the first up first
 };
 
 // The keys in words, for a player who has never seen the game: "Keys: 1 shoots the first bird,
-// ...".
-std::string keyList(std::span<const KeyBinding> keys);
+// ...", with each one's button ("1 or button X shoots ...") where a pad is there.
+std::string keyList(std::span<const KeyBinding> keys, bool withButtons);
 
 // What shows over the field while the game is paused.
 std::string pausedNotice();

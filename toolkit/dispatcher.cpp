@@ -46,26 +46,36 @@ void Dispatcher::routeInput(std::string_view source) {
 
 // A repeat is told as such even while a handler runs, so that the key is known to be down.
 Dispatcher::KeyTaken Dispatcher::key(const KeyStroke& press, Milliseconds now) {
-    const KeyBinding* found = controls_.gameKey(press);
-    if (!found) {
+    if (!controls_.takes(press)) {
         return {.taken = false, .nextTickDue = nextTickDue()};
     }
     if (!controls_.isRepeat(press) && !handlerRunning_) {
-        follow(controls_.act(*found, paused()), now);
+        follow(controls_.pressed(press, paused()), now);
         speech_.sayGathered();
     }
     return {.taken = true, .nextTickDue = nextTickDue()};
 }
 
 void Dispatcher::keyReleased(const KeyStroke& release) {
-    if (controls_.gameKey(release)) {
+    if (controls_.takes(release)) {
         controls_.released(release);
     }
+}
+
+std::optional<Milliseconds> Dispatcher::button(std::string_view button, Milliseconds now) {
+    if (!handlerRunning_) {
+        follow(controls_.buttonPressed(button, paused()), now);
+        speech_.sayGathered();
+    }
+    return nextTickDue();
 }
 
 void Dispatcher::follow(const KeyOutcome& outcome, Milliseconds now) {
     if (outcome.pause) {
         setPaused(*outcome.pause, now);
+    }
+    if (outcome.pause || outcome.notice) {
+        binding_.showPaused(paused(), outcome.notice.value_or(pausedNotice()));
     }
     if (!outcome.press.empty()) {
         routeInput(outcome.press);
@@ -81,7 +91,6 @@ void Dispatcher::setPaused(bool pausing, Milliseconds now) {
     } else {
         timers_.resume(now);
     }
-    binding_.showPaused(pausing, pausedNotice());
 }
 
 std::optional<Milliseconds> Dispatcher::deliverDueTicks(Milliseconds now) {

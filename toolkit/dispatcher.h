@@ -49,6 +49,15 @@ public:
     void keyReleased(const KeyStroke& release);
     void keyboardLeft() { controls_.keyboardLeft(); }
 
+    // A gamepad's button pressed at `now` (keys.h names them). Like a press, dropped while a
+    // handler runs. And whether any pad is there, as the binding learns of them coming and
+    // going.
+    std::optional<Milliseconds> button(std::string_view button, Milliseconds now);
+    void padConnected(bool connected) { controls_.padConnected(connected); }
+
+    // The player's keys as they are now: binding.h's keysChanged tells of each change.
+    KeysNow keysNow() const { return controls_.keysNow(); }
+
     const PlayerSettings& settings() const { return controls_.settings(); }
     bool paused() const { return timers_.paused(); }
 

@@ -12,7 +12,9 @@ Headless::Headless(const SceneDefinition& definition, std::span<const Route> rou
                    std::uint32_t seed, KeptSettings kept)
     : seeded_(seed), kept_(std::move(kept)), outerWidth_(definition.window.width + FrameWidth),
       outerHeight_(definition.window.height + FrameHeight),
-      dispatcher_(definition, routes, *this, *this, 0) {}
+      dispatcher_(definition, routes, *this, *this, 0) {
+    keysShown_ = dispatcher_.keysNow();
+}
 
 template <typename Event> void Headless::deliver(Event&& event) {
     if (ended_) {
@@ -54,6 +56,10 @@ bool Headless::keyDown(const KeyStroke& press) {
     bool taken = false;
     deliver([&] { taken = dispatcher_.key(press, now_).taken; });
     return taken;
+}
+
+void Headless::pressButton(std::string_view button) {
+    deliver([&] { dispatcher_.button(button, now_); });
 }
 
 std::optional<std::string> Headless::keptSetting(std::string_view name) const {

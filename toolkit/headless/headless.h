@@ -70,10 +70,16 @@ public:
     bool keyDown(const KeyStroke& press);
     void keyUp(const KeyStroke& release) { dispatcher_.keyReleased(release); }
     void keyboardLeft() { dispatcher_.keyboardLeft(); }
+    // A gamepad's button pressed now, as keys.h names it; a pad coming or going.
+    void pressButton(std::string_view button);
+    void padConnected(bool connected) { dispatcher_.padConnected(connected); }
     bool paused() const { return dispatcher_.paused(); }
     const PlayerSettings& settings() const { return dispatcher_.settings(); }
-    // What is shown of a pause, as it changes.
+    // What is shown of a pause, as it changes, and the notice shown last.
     const std::vector<bool>& pausesShown() const { return pausesShown_; }
+    const std::string& noticeShown() const { return noticeShown_; }
+    // The keys as the game has named them last: from the start, and at each change.
+    const KeysNow& keysShown() const { return keysShown_; }
 
     // Random numbers handed out before the seeded generator takes over.
     void scriptRandom(std::initializer_list<float> values);
@@ -112,7 +118,11 @@ public:
             listener_(now_, synthesise(sound));
         }
     }
-    void showPaused(bool paused, std::string_view) override { pausesShown_.push_back(paused); }
+    void showPaused(bool paused, std::string_view notice) override {
+        pausesShown_.push_back(paused);
+        noticeShown_ = notice;
+    }
+    void keysChanged(const KeysNow& keys) override { keysShown_ = keys; }
     std::optional<std::string> keptSetting(std::string_view name) const override;
     void keepSetting(std::string_view name, std::string_view value) override;
     Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;
@@ -139,6 +149,8 @@ private:
     float outerWidth_;
     float outerHeight_;
     std::vector<bool> pausesShown_;
+    std::string noticeShown_;
+    KeysNow keysShown_;
     Milliseconds now_ = 0;
     bool ended_ = false;
     Dispatcher dispatcher_;

@@ -35,7 +35,7 @@ FormWindow::FormWindow(Dispatcher& dispatcher, NextTickDue nextTickDue)
 
     setWindowTitle(qText(definition.window.text));
     // For a player who has never seen the game: what the keys do.
-    setAccessibleDescription(qText(keyList(definition.keys)));
+    setAccessibleDescription(qText(dispatcher.keysNow().list));
     // The icon waits until the window has been drawn: decoding it is no part of the first frame.
     if (!definition.window.picture.empty()) {
         QTimer::singleShot(0, this, [this, icon = qText(definition.window.picture)] {

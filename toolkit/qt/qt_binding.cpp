@@ -1,5 +1,6 @@
 #include "toolkit/qt/qt_binding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,23 @@ constexpr std::array<std::string_view, 10> DigitRow{"Digit1", "Digit2", "Digit3"
                                                     "Digit5", "Digit6", "Digit7", "Digit8",
                                                     "Digit9", "Digit0"};
 
+// The keys that type nothing, by the names that the game gives them (keys.h).
+constexpr std::array<std::pair<int, std::string_view>, 13> NamedKeys{{
+    {Qt::Key_Return, "Enter"},
+    {Qt::Key_Enter, "Enter"},
+    {Qt::Key_Escape, "Escape"},
+    {Qt::Key_Backspace, "Backspace"},
+    {Qt::Key_Delete, "Delete"},
+    {Qt::Key_Home, "Home"},
+    {Qt::Key_End, "End"},
+    {Qt::Key_PageUp, "PageUp"},
+    {Qt::Key_PageDown, "PageDown"},
+    {Qt::Key_Up, "ArrowUp"},
+    {Qt::Key_Down, "ArrowDown"},
+    {Qt::Key_Left, "ArrowLeft"},
+    {Qt::Key_Right, "ArrowRight"},
+}};
+
 std::string_view placeOf(quint32 keyCode) {
     const auto index = static_cast<std::size_t>(keyCode) - FirstDigitKeyCode;
     return keyCode >= FirstDigitKeyCode && index < DigitRow.size() ? DigitRow[index]
@@ -91,21 +109,25 @@ void QtBinding::meterChanged(const Element& meter, const MeterReading& reading) 
 
 void QtBinding::say(std::string_view phrase) { pace_.say(phrase); }
 
+// A band across the middle of the field, a line above and below its words: the counts and the
+// bar stay in sight.
 void QtBinding::showPaused(bool paused, std::string_view notice) {
     if (!pausedNotice_) {
-        pausedNotice_ = new QLabel(qText(notice), &window_);
+        pausedNotice_ = new QLabel(&window_);
         pausedNotice_->setAlignment(Qt::AlignCenter);
+        pausedNotice_->setWordWrap(true);
         pausedNotice_->setAutoFillBackground(true);
         pausedNotice_->setAttribute(Qt::WA_TransparentForMouseEvents);
         QFont large = pausedNotice_->font();
         large.setPixelSize(large.pixelSize() * 2);
         large.setBold(true);
         pausedNotice_->setFont(large);
-        // A band across the middle of the field: the counts and the bar stay in sight.
-        const int height = pausedNotice_->sizeHint().height() * 2;
-        pausedNotice_->setGeometry(0, (window_.height() - height) / 2, window_.width(), height);
-        pausedNotice_->setAccessibleName(pausedNotice_->text());
     }
+    pausedNotice_->setText(qText(notice));
+    pausedNotice_->setAccessibleName(pausedNotice_->text());
+    const int height =
+        pausedNotice_->heightForWidth(window_.width()) + pausedNotice_->fontMetrics().height();
+    pausedNotice_->setGeometry(0, (window_.height() - height) / 2, window_.width(), height);
     pausedNotice_->raise();
     pausedNotice_->setVisible(paused);
 }
@@ -122,25 +144,43 @@ void QtBinding::keepSetting(std::string_view name, std::string_view value) {
     keptSettings().setValue(qText(name), qText(value));
 }
 
-// A key as the game names it: what it types, lower case, and its place. Qt's own events, a
-// test's among them, carry neither a place nor a time of the window system's.
-KeyStroke QtBinding::strokeOf(const QKeyEvent& event, const std::string& typed) {
+void QtBinding::keysChanged(const KeysNow& keys) {
+    window_.setAccessibleDescription(qText(keys.list));
+}
+
+// A key as the game names it: by its name where it types nothing, else what it types, lower
+// case; none where it types a control character (Tab's, which moves the focus).
+std::string QtBinding::keyOf(const QKeyEvent& event) {
+    const auto named = std::find_if(NamedKeys.begin(), NamedKeys.end(),
+                                    [&](const auto& k) { return k.first == event.key(); });
+    if (named != NamedKeys.end()) {
+        return std::string(named->second);
+    }
+    const QString typed = event.text().toLower();
+    return typed.size() == 1 && typed[0] >= QChar(' ') && typed[0] != QChar(0x7F)
+               ? typed.toStdString()
+               : std::string();
+}
+
+// A key and its place. Qt's own events, a test's among them, carry neither a place nor a time of
+// the window system's.
+KeyStroke QtBinding::strokeOf(const QKeyEvent& event, const std::string& key) {
     const auto sentAt = static_cast<Milliseconds>(event.timestamp());
-    return {.key = typed,
+    return {.key = key,
             .place = placeOf(event.nativeScanCode()),
             .sentAt = sentAt ? std::optional(sentAt) : std::nullopt,
             .saidRepeat = event.isAutoRepeat()};
 }
 
-// A key that no view of the window took, named by what it types and by its place: alone or with
-// Shift (the keypad's digits too), so that the desktop's and a screen reader's shortcuts, which
-// come with Control, Alt or the Super key, stay theirs.
+// A key that no view of the window took, named as the game names keys and by its place: alone
+// or with Shift (the keypad's digits too), so that the desktop's and a screen reader's
+// shortcuts, which come with Control, Alt or the Super key, stay theirs.
 bool QtBinding::takeKey(const QKeyEvent& event) {
     const Qt::KeyboardModifiers shortcuts =
         Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    const std::string typed = event.text().toLower().toStdString();
-    const KeyStroke press = strokeOf(event, typed);
-    if ((event.modifiers() & shortcuts) || (event.text().size() != 1 && press.place.empty())) {
+    const std::string key = keyOf(event);
+    const KeyStroke press = strokeOf(event, key);
+    if ((event.modifiers() & shortcuts) || (key.empty() && press.place.empty())) {
         return false;
     }
     const auto [taken, due] = dispatcher_.key(press, clock_.elapsed());
@@ -154,8 +194,7 @@ bool QtBinding::takeKey(const QKeyEvent& event) {
 void QtBinding::followTheKeyboard(const QEvent& event) {
     if (event.type() == QEvent::KeyRelease) {
         const auto& release = static_cast<const QKeyEvent&>(event);
-        const std::string typed = release.text().toLower().toStdString();
-        dispatcher_.keyReleased(strokeOf(release, typed));
+        dispatcher_.keyReleased(strokeOf(release, keyOf(release)));
     } else if (event.type() == QEvent::WindowDeactivate) {
         dispatcher_.keyboardLeft();
     }

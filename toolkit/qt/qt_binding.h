@@ -41,6 +41,7 @@ public:
     void say(std::string_view phrase) override;
     void play(const SoundRequest& sound) override { sound_.play(sound); }
     void showPaused(bool paused, std::string_view notice) override;
+    void keysChanged(const KeysNow& keys) override;
     std::optional<std::string> keptSetting(std::string_view name) const override;
     void keepSetting(std::string_view name, std::string_view value) override;
     Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;
@@ -52,7 +53,8 @@ protected:
 
 private:
     QMessageBox& dialog();
-    static KeyStroke strokeOf(const QKeyEvent& event, const std::string& typed);
+    static std::string keyOf(const QKeyEvent& event);
+    static KeyStroke strokeOf(const QKeyEvent& event, const std::string& key);
     bool takeKey(const QKeyEvent& event);
     void followTheKeyboard(const QEvent& event);
     void deliverDueTicks();

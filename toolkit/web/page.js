@@ -227,12 +227,26 @@ mergeInto(LibraryManager.library, {
 
   // From here on the page's presses, clicks, keys and showings go to the binding, those that
   // came before first. Presses are in pixels of the game area, whatever the window's scale.
-  zappling_page_listen: function(binding, pressed, clicked, shown, keyed, released, left) {
+  zappling_page_listen: function(binding, pressed, clicked, shown, keyed, released, left,
+                                 keyText, keySize, placeText, placeSize) {
+    const writeText = (text, buffer, size) => {
+      const bytes = new TextEncoder().encode(text).subarray(0, size - 1);
+      HEAPU8.set(bytes, buffer);
+      HEAPU8[buffer + bytes.length] = 0;
+    };
+    const write = (key, place) => {
+      writeText(key, keyText, keySize);
+      writeText(place, placeText, placeSize);
+    };
     zappling.take({
-      key: (key, place, at, repeat) => {{{ makeDynCall('vidiii', 'keyed') }}}(
-          binding, at, key ? key.charCodeAt(0) : 0, place, repeat),
-      release: (key, place) => {{{ makeDynCall('viii', 'released') }}}(
-          binding, key ? key.charCodeAt(0) : 0, place),
+      key: (key, place, at, repeat) => {
+        write(key, place);
+        {{{ makeDynCall('vidi', 'keyed') }}}(binding, at, repeat);
+      },
+      release: (key, place) => {
+        write(key, place);
+        {{{ makeDynCall('vi', 'released') }}}(binding);
+      },
       keyboardLeft: () => {{{ makeDynCall('vi', 'left') }}}(binding),
       press: (x, y, at) => {{{ makeDynCall('viddd', 'pressed') }}}(binding, x, y, at),
       click: (element, at) => {{{ makeDynCall('vidi', 'clicked') }}}(binding, at, element),
@@ -245,10 +259,37 @@ mergeInto(LibraryManager.library, {
   zappling_page_show_paused__deps: ['$page'],
   zappling_page_show_paused: function(paused, words) {
     if (!page.node('paused')) {
-      page.node('field').append(Object.assign(document.createElement('div'),
-                                              {id: 'paused', textContent: UTF8ToString(words)}));
+      page.node('field').append(Object.assign(document.createElement('div'), {id: 'paused'}));
     }
+    page.node('paused').textContent = UTF8ToString(words);
     page.node('paused').hidden = !paused;
+  },
+
+  // The player's keys, marked where the start scene marks the table's; an attribute is written
+  // only where it changes, and a screen reader hears of nothing else.
+  $keyMarks: {
+    mark: (node, name, value) => {
+      if (!value) {
+        node.removeAttribute(name);
+      } else if (node.getAttribute(name) !== value) {
+        node.setAttribute(name, value);
+      }
+    },
+  },
+  zappling_page_keys__deps: ['$page', '$keyMarks'],
+  zappling_page_keys: function(list, shortcuts, typed, places, everyKey) {
+    const field = page.node('field');
+    keyMarks.mark(field, 'aria-keyshortcuts', UTF8ToString(shortcuts));
+    keyMarks.mark(field, 'data-keys', UTF8ToString(typed));
+    keyMarks.mark(field, 'data-places', UTF8ToString(places));
+    field.toggleAttribute('data-every-key', everyKey);
+    const words = UTF8ToString(list);
+    if (page.node('keys').textContent !== words) page.node('keys').textContent = words;
+  },
+  zappling_page_element_shortcuts__deps: ['$page', '$keyMarks'],
+  zappling_page_element_shortcuts: function(element, shortcuts) {
+    const view = page.views[element];
+    if (view) keyMarks.mark(view, 'aria-keyshortcuts', UTF8ToString(shortcuts));
   },
 
   // The player's settings, kept in the browser for the next game under the game's own names. A

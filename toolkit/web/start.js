@@ -124,33 +124,35 @@
     if (lastPointer === 'touch') event.preventDefault();
   });
 
-  // The game's keys, each by the character it types or, where its place is the point, by its
-  // place (the event's code), while the keyboard is in the window: not in the dialog, none with
-  // Control, Alt or Meta (the browser's and the screen reader's), nor Space on a focused button.
-  // Kept with their time until the game is ready, as presses are, and so are their releases and
-  // the keyboard leaving the window, which tell a held key's repeats. A key goes to the game as
-  // its character, if that is one of the game's, and the number of its place among the game's.
-  const gameKeys = field.dataset.keys ?? '';
-  const gamePlaces = (field.dataset.places ?? '').split(' ');
+  // The game's keys, each by the character it types (or the DOM's name of a key that types
+  // none) or, where its place is the point, by its place (the event's code), while the keyboard
+  // is in the window: not in the dialog, none with Control, Alt or Meta (the browser's and the
+  // screen reader's), nor Space or Enter on a focused button; every other key but Tab, which
+  // moves the focus, while the game wants every key (data-every-key, as the player changes the
+  // keys). The binding marks the player's keys on the field as they change (page.js). Kept with
+  // their time until the game is ready, as presses are, and so are their releases and the
+  // keyboard leaving the window, which tell a held key's repeats. A key goes to the game as its
+  // name and its place.
   game.key = (key, place, at, repeat) => waiting.push(() => game.key(key, place, at, repeat));
   game.release = (key, place) => waiting.push(() => game.release(key, place));
   game.keyboardLeft = () => waiting.push(() => game.keyboardLeft());
   const gameKey = (event) => {
-    const key = event.key.toLowerCase();
-    const typed = key.length === 1 && gameKeys.includes(key) ? key : '';
-    const place = gamePlaces.indexOf(event.code);
-    return typed || place >= 0 ? {typed, place} : null;
+    const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
+    const wanted = 'everyKey' in field.dataset ? key !== 'Tab'
+        : JSON.parse(field.dataset.keys ?? '[]').includes(key) ||
+          (field.dataset.places ?? '').split(' ').includes(event.code);
+    return wanted ? {key, place: event.code} : null;
   };
   window_.addEventListener('keydown', (event) => {
     const key = gameKey(event);
     if (event.ctrlKey || event.altKey || event.metaKey || !key ||
-        key.typed === ' ' && event.target.closest('button')) return;
+        (key.key === ' ' || key.key === 'Enter') && event.target.closest('button')) return;
     event.preventDefault();
-    game.key(key.typed, key.place, now(), event.repeat);
+    game.key(key.key, key.place, now(), event.repeat);
   });
   window_.addEventListener('keyup', (event) => {
     const key = gameKey(event);
-    if (key) game.release(key.typed, key.place);
+    if (key) game.release(key.key, key.place);
   });
   window_.addEventListener('focusout', (event) => {
     if (!window_.contains(event.relatedTarget)) game.keyboardLeft();
@@ -161,7 +163,9 @@
     if (!window_.contains(document.activeElement) && !ownPress(event) &&
         !document.getElementById('dialog').open) field.focus({preventScroll: true});
   });
-  if (gameKeys && !window_.contains(document.activeElement)) field.focus({preventScroll: true});
+  if (field.dataset.keys && !window_.contains(document.activeElement)) {
+    field.focus({preventScroll: true});
+  }
   // A screen reader that met that first focus as the page loaded decides how to read the game
   // area only as it hears that the page has loaded; Orca misses that when the page comes at
   // once (from the service worker, from this machine), and stays in its reading mode, where the

@@ -12,6 +12,7 @@
 #include "toolkit/pixels.h"
 #include "toolkit/scene.h"
 #include "toolkit/views.h"
+#include "toolkit/web/key_attributes.h"
 
 namespace zappling {
 
@@ -104,21 +105,9 @@ std::string labelledBy(const Element& textBox) {
     return label.empty() ? "" : attribute("aria-labelledby", nodeId(label));
 }
 
-// A key as aria-keyshortcuts names it: the list's own separators, Space and Plus, by their names
-// for people; the rest as each types (letters in either case are the same key).
-std::string shortcut(std::string_view key) {
-    return key == " " || key == "+" ? keyName(key) : std::string(key);
-}
-
-// The keys that press an element, as aria-keyshortcuts lists them: a screen reader tells them with
-// the element ("Load Gun, shortcut R").
-std::string shortcutsOf(std::span<const KeyBinding> keys, const Element& element) {
-    std::string shortcuts;
-    for (const KeyBinding& k : keys) {
-        if (k.target == element.name()) {
-            shortcuts += (shortcuts.empty() ? "" : " ") + shortcut(k.key);
-        }
-    }
+// The keys that press an element, marked on its node.
+std::string shortcutsAttribute(std::span<const KeyBinding> keys, const Element& element) {
+    const std::string shortcuts = shortcutsOf(keys, element.name());
     return shortcuts.empty() ? "" : attribute("aria-keyshortcuts", shortcuts);
 }
 
@@ -174,7 +163,8 @@ private:
     // shown.
     std::string common(std::size_t index) const {
         return attribute("data-element", std::to_string(index)) + placed(elements_, index) +
-               shortcutsOf(keys_, elements_[index]) + (elements_[index].visible ? "" : " hidden");
+               shortcutsAttribute(keys_, elements_[index]) +
+               (elements_[index].visible ? "" : " hidden");
     }
     void keep(std::size_t index, std::string node) { nodes_[index] = std::move(node); }
     void writeNode(std::size_t index, std::ostream& out) {
@@ -200,19 +190,10 @@ std::string keyTaker(const SceneDefinition& scene) {
     if (scene.keys.empty()) {
         return "";
     }
-    std::string typed;
-    std::string places;
-    std::string shortcuts;
-    for (const KeyBinding& k : scene.keys) {
-        typed += k.key;
-        if (!k.place.empty()) {
-            places += (places.empty() ? "" : " ") + std::string(k.place);
-        }
-        shortcuts += (shortcuts.empty() ? "" : " ") + shortcut(k.key);
-    }
     return R"( role="application" tabindex="-1" aria-labelledby="caption" aria-describedby="keys")" +
-           attribute("aria-keyshortcuts", shortcuts) + attribute("data-keys", typed) +
-           attribute("data-places", places);
+           attribute("aria-keyshortcuts", allShortcuts(scene.keys)) +
+           attribute("data-keys", typedKeys(scene.keys)) +
+           attribute("data-places", keyPlaces(scene.keys));
 }
 
 } // namespace
@@ -245,7 +226,7 @@ void writeStartScene(const SceneDefinition& scene, std::ostream& out) {
     nodes.write(out);
     out << "</div>\n";
     if (!scene.keys.empty()) {
-        out << R"(<p id="keys" hidden>)" << escaped(keyList(scene.keys)) << "</p>\n";
+        out << R"(<p id="keys" hidden>)" << escaped(keyList(scene.keys, false)) << "</p>\n";
     }
     out
         // What happens in play, told to a screen reader without moving the focus (page.js).

@@ -12,6 +12,7 @@
 
 #include "toolkit/keys.h"
 #include "toolkit/pixels.h"
+#include "toolkit/web/key_attributes.h"
 
 // The page's side, in page.js. Elements are named by their index in the scene.
 extern "C" {
@@ -24,11 +25,18 @@ void zappling_page_say(const char* phrase);
 // The cue from the place given, made by the page's synthesiser at `rate` frames a second.
 void zappling_page_play(int cue, float across, float up, int bird, bool mono, int rate);
 double zappling_page_now();
+// Each key and release comes with its name and place written into the buffers given, as many of
+// their UTF-8 bytes as fit with the terminating zero.
 void zappling_page_listen(void* binding, void (*pressed)(void*, double, double, double),
                           void (*clicked)(void*, double, int), void (*shown)(void*, bool),
-                          void (*keyed)(void*, double, int, int, bool),
-                          void (*released)(void*, int, int), void (*left)(void*));
+                          void (*keyed)(void*, double, bool), void (*released)(void*),
+                          void (*left)(void*), char* key, int keySize, char* place, int placeSize);
 void zappling_page_show_paused(bool paused, const char* words);
+// The player's keys: in words, as the game area's aria-keyshortcuts, what start.js takes for
+// them, and whether it takes every key; and the aria-keyshortcuts of each element, "" for none.
+void zappling_page_keys(const char* list, const char* shortcuts, const char* typed,
+                        const char* places, bool everyKey);
+void zappling_page_element_shortcuts(int element, const char* shortcuts);
 // The setting's stored text, as many of its UTF-8 bytes as fit the buffer: its whole length, or
 // -1 where none is kept.
 int zappling_page_kept_setting(const char* name, char* buffer, int size);
@@ -46,7 +54,11 @@ WebBinding::WebBinding(const SceneDefinition& definition, std::span<const Route>
     // The page shows the start scene already; what came before the game was ready comes now.
     zappling_page_take_views();
     zappling_page_listen(this, &WebBinding::pressed, &WebBinding::clicked, &WebBinding::shown,
-                         &WebBinding::keyed, &WebBinding::released, &WebBinding::keyboardLeft);
+                         &WebBinding::keyed, &WebBinding::released, &WebBinding::keyboardLeft,
+                         keyText_.key.data(), keyText_.key.size(), keyText_.place.data(),
+                         keyText_.place.size());
+    // The start scene marks the table's keys; the player's may differ.
+    keysChanged(dispatcher_.keysNow());
     armForNextTick();
 }
 
@@ -96,9 +108,21 @@ void WebBinding::showPaused(bool paused, std::string_view notice) {
     zappling_page_show_paused(paused, std::string(notice).c_str());
 }
 
+void WebBinding::keysChanged(const KeysNow& keys) {
+    zappling_page_keys(keys.list.c_str(), allShortcuts(keys.keys).c_str(),
+                       typedKeys(keys.keys).c_str(), keyPlaces(keys.keys).c_str(),
+                       keys.everyKeyWanted);
+    const auto elements = dispatcher_.scene().elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        zappling_page_element_shortcuts(static_cast<int>(i),
+                                        shortcutsOf(keys.keys, elements[i].name()).c_str());
+    }
+}
+
 std::optional<std::string> WebBinding::keptSetting(std::string_view name) const {
-    // Longer than any sound setting: what does not fit is not sound, and is as good as none.
-    std::array<char, 16> kept;
+    // Longer than any sound setting and mapping: what does not fit is not sound, and is as good
+    // as none.
+    std::array<char, 512> kept;
     const int length =
         zappling_page_kept_setting(std::string(name).c_str(), kept.data(), kept.size());
     if (length < 0 || length > static_cast<int>(kept.size())) {
@@ -144,39 +168,25 @@ void WebBinding::clicked(void* binding, double at, int element) {
     });
 }
 
-// A key comes as the character that it types, if that is one of the scene's keys (0 if not), and
-// the number of its place among the places of the scene's keys (-1 for none), as start.js
-// delivers them, with the time it came at. A browser tells a held key's repeats itself, by
-// event.repeat or by a key that is still down: its event times are its own, and a driver's keys
-// can come within one of its milliseconds.
-KeyStroke WebBinding::strokeOf(const std::string& typed, int place) const {
-    std::string_view placed;
-    int index = 0;
-    for (const KeyBinding& k : dispatcher_.scene().definition().keys) {
-        if (!k.place.empty() && index++ == place) {
-            placed = k.place;
-        }
-    }
-    return {.key = typed, .place = placed};
+// A key comes as start.js names it, with its place (the event's code) and the time it came at.
+// A browser tells a held key's repeats itself, by event.repeat or by a key that is still down:
+// its event times are its own, and a driver's keys can come within one of its milliseconds.
+KeyStroke WebBinding::stroke() const {
+    return {.key = keyText_.key.data(), .place = keyText_.place.data()};
 }
 
-std::string WebBinding::typedAs(int key) {
-    return key ? std::string(1, static_cast<char>(key)) : std::string();
-}
-
-void WebBinding::keyed(void* binding, double at, int key, int place, bool repeat) {
+void WebBinding::keyed(void* binding, double at, bool repeat) {
     auto& self = *static_cast<WebBinding*>(binding);
-    const std::string typed = typedAs(key);
-    KeyStroke press = self.strokeOf(typed, place);
-    press.saidRepeat = repeat;
+    const std::string key = self.keyText_.key.data();
+    const std::string place = self.keyText_.place.data();
+    const KeyStroke press{.key = key, .place = place, .saidRepeat = repeat};
     self.deliverAt(at, [&] { return self.dispatcher_.key(press, milliseconds(at)).nextTickDue; });
 }
 
 // Also while the dialog waits: a release runs no handler.
-void WebBinding::released(void* binding, int key, int place) {
+void WebBinding::released(void* binding) {
     auto& self = *static_cast<WebBinding*>(binding);
-    const std::string typed = typedAs(key);
-    self.dispatcher_.keyReleased(self.strokeOf(typed, place));
+    self.dispatcher_.keyReleased(self.stroke());
 }
 
 void WebBinding::keyboardLeft(void* binding) {

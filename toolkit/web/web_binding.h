@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +29,7 @@ public:
     void say(std::string_view phrase) override;
     void play(const SoundRequest& sound) override;
     void showPaused(bool paused, std::string_view notice) override;
+    void keysChanged(const KeysNow& keys) override;
     std::optional<std::string> keptSetting(std::string_view name) const override;
     void keepSetting(std::string_view name, std::string_view value) override;
     Answer messageBox(std::string_view prompt, Buttons buttons, std::string_view title) override;
@@ -39,13 +41,12 @@ private:
     static void pressed(void* binding, double x, double y, double at);
     static void clicked(void* binding, double at, int element);
     static void shown(void* binding, bool visible);
-    static void keyed(void* binding, double at, int key, int place, bool repeat);
-    static void released(void* binding, int key, int place);
+    static void keyed(void* binding, double at, bool repeat);
+    static void released(void* binding);
     static void keyboardLeft(void* binding);
     static void timedOut(void* binding);
 
-    KeyStroke strokeOf(const std::string& typed, int place) const;
-    static std::string typedAs(int key);
+    KeyStroke stroke() const; // the key in keyText_, as long as that holds it
     template <typename Event> void deliverAt(double at, const Event& event);
     void deliverDueTicks();
     void armForNextTick();
@@ -57,6 +58,12 @@ private:
     // not even the ticks due before a press.
     bool takesEvents() const { return !dispatcher_.handlerRunning(); }
 
+    // The name and place of the key that the page delivers, written by the page.
+    struct KeyText {
+        std::array<char, 16> key{};
+        std::array<char, 32> place{};
+    };
+    KeyText keyText_;
     EntropyRandom random_;
     Dispatcher dispatcher_;
     long armedTimeout_ = 0; // the timeout armed for the next tick, 0 for none
