@@ -307,6 +307,37 @@ private slots:
         QCOMPARE(ammunition(), 905.f);
     }
 
+    // K moves the keys from the keyboard alone, the keys that type nothing too, the band over the
+    // field showing which action waits; the window's description follows, and the mapping is
+    // kept where the settings are.
+    void theKeysAreMovedFromTheKeyboardAndTheWindowTellsThem() {
+        const auto band = [this] {
+            const auto labels = game->window().findChildren<QLabel*>();
+            const auto shown = std::find_if(labels.begin(), labels.end(), [](QLabel* l) {
+                return l->isVisible() && l->text().startsWith("Key that");
+            });
+            return shown == labels.end() ? QString() : (*shown)->text();
+        };
+        QTest::keyClick(&game->window(), Qt::Key_K);
+        QTest::keyClick(&game->window(), Qt::Key_Up);
+        QCOMPARE(band(), "Key that shoots the second bird: now 2");
+        QTest::keyClick(&game->window(), Qt::Key_Escape);
+        QVERIFY(!pausedBandShows());
+        QVERIFY(game->window().accessibleDescription().startsWith(
+            "Keys: Arrow Up shoots the first bird. 2 shoots"));
+        QVERIFY(QSettings("zappling", "zappling")
+                    .value("keys")
+                    .toString()
+                    .startsWith("bird1=ArrowUp bird2=2@Digit2"));
+
+        game.reset();
+        game = std::make_unique<QtBinding>(zapplingScene(), zapplingRoutes());
+        QTest::keyClick(&game->window(), Qt::Key_Up);
+        QCOMPARE(ammunition(), 905.f);
+        QTest::keyClick(&game->window(), Qt::Key_1);
+        QCOMPARE(ammunition(), 905.f);
+    }
+
     // The player's settings are kept for the next game where Qt keeps a program's settings, and
     // read back as it starts; a kept value that the setting cannot hold leaves the default.
     void theSettingsAreKeptForTheNextGame_data() {

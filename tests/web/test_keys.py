@@ -346,6 +346,43 @@ return (async () => {
                 self.page.key(' ')
                 self.assertEqual(self.page.run(SHOTS_LEFT) > 0, loads)
 
+    def test_k_moves_the_keys_the_page_marks_them_and_keeps_them_for_the_next_game(self):
+        marks = """
+const field = document.getElementById('field');
+const bird = document.querySelector('#field img[alt=Bird]');
+return {field: field.getAttribute('aria-keyshortcuts').split(' ').slice(0, 5),
+        words: document.getElementById('keys').textContent.split('. ')[0],
+        button: document.querySelector('#field button').getAttribute('aria-keyshortcuts')};
+"""
+        self.assertTrue(self.status_after('k').startswith('Changing the keys: '))
+        self.assertEqual(self.page.run(PAUSED_SHOWN)['text'],
+                         'Key that shoots the first bird: now 1')
+        # Every key is the game's while an action waits, Escape and the arrows too.
+        self.assertEqual(self.status_after('q'), 'Key that shoots the second bird: now 2')
+        self.assertEqual(self.status_after('p'), 'P already pauses the game and plays on')
+        self.assertEqual(self.status_after('2'), 'Key that shoots the third bird: now 3')
+        self.assertEqual(self.status_after('3'), 'Key that shoots the bird up longest: now Space')
+        self.assertEqual(self.status_after(' '), 'Key that loads the gun: now R')
+        self.assertEqual(self.status_after('l'), 'Key that pauses the game and plays on: now P')
+        self.assertEqual(self.status_after('Escape'), 'Keys set: H says them')
+        self.assertTrue(self.last_key_prevented())
+        self.assertIsNone(self.page.run(PAUSED_SHOWN))
+        moved = {'field': ['q', '2', '3', 'Space', 'l'], 'words': 'Keys: Q shoots the first bird',
+                 'button': 'l'}
+        self.assertEqual(self.page.run(marks), moved)
+        self.page.key('1')
+        self.assertFalse(self.last_key_prevented(), 'the key moved away still played')
+
+        self.load()
+        self.assertEqual(self.page.run(marks), moved)
+        for _ in range(FIRST_GUN):
+            self.page.key('q')  # a shot, at the bird or at the field
+        self.assertEqual(self.page.run(SHOTS_LEFT), 0)
+        self.page.key('l')
+        self.assertEqual(self.page.run(SHOTS_LEFT), FIRST_GUN)
+        self.assertEqual(self.status_after('d'), 'Every key and button back as it was')
+        self.assertEqual(self.page.run(marks)['field'], ['1', '2', '3', 'Space', 'r'])
+
     def test_a_focused_button_keeps_space(self):
         self.page.run("document.querySelector('#field button').focus()")
         self.page.key(' ')
