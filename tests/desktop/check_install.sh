@@ -67,7 +67,7 @@ warnings=$(zcat "$manual" | groff -ww -man -Tutf8 2>&1 >/dev/null)
 # The tags of the section's paragraphs: ".BR 1 \", \" 2" names 1 and 2; "\-" is a minus.
 manual_keys=$(zcat "$manual" | sed -n '/^\.SH KEYS/,/^\.SH [^K]/{/^\.TP/{n;p}}' |
     sed 's/^\.BR\? //; s/"[^"]*"/ /g; s/\\-/-/g' | tr -s ' ' '\n')
-for key in $(sed -n 's/.*{\.key = "\([^"]*\)".*/\1/p' "$source/scene/zappling_scene.cpp" |
+for key in $(sed -n 's/.*[{ ]\.key = "\([^"]*\)".*/\1/p' "$source/scene/zappling_scene.cpp" |
              tr '[:lower:]' '[:upper:]' | sed 's/^ $/Space/'); do
     grep -qxF -- "$key" <<<"$manual_keys" || fail "the manual page's KEYS do not name $key"
 done
