@@ -275,6 +275,16 @@ STEPS = [
      [r"{once}^Stereo: each bird heard where it is" + END], [], True),
     ("H: the keys", None, lambda play: play.key("h"),
      [r"{once}^Keys: 1 shoots the first bird\. 2 shoots the second bird"], [], False),
+    # The keys changed by ear: each action that waits is said, and what is refused.
+    ("K: the keys changed", None, lambda play: play.key("k"),
+     [r"{once}^Changing the keys: press each one's new key, its own to keep it, Escape to end\. "
+      r"Key that shoots the first bird: now 1" + END], NO_PLAY_AFTER, True),
+    ("P: a key that another has", None, lambda play: play.key("p"),
+     [r"{once}^P already pauses the game and plays on" + END], NO_PLAY, True),
+    ("1: the first bird's own key kept", None, lambda play: play.key("1"),
+     [r"{once}^Key that shoots the second bird: now 2" + END], NO_PLAY, True),
+    ("Escape: the keys set", None, lambda play: play.key("Escape"),
+     [r"{once}^Keys set: H says them" + END], [], True),
 ]
 
 
