@@ -238,6 +238,17 @@ ROUNDS = [
 ]
 
 
+# The keys changed by ear: (the key, what is said of it) in turn; each action that waits is said,
+# and a key refused.
+KEYS_CHANGED = [
+    ("k", r"^Changing the keys: press each one's new key, its own to keep it, Escape to end\. "
+          r"Key that shoots the first bird: now 1" + END),
+    ("p", r"^P already pauses the game and plays on" + END),
+    ("1", r"^Key that shoots the second bird: now 2" + END),
+    ("Escape", r"^Keys set: H says them" + END),
+]
+
+
 def play(session):
     with served(SITE) as url:
         page = Page(session, url)
@@ -256,8 +267,15 @@ def play(session):
             said = heard(session, answered, NEW_ROUND, 0.5)
             shown(step, said)
             check(step, said, ["{once}" + NEW_ROUND], [], False, {}, {})
+        for pressed, words in KEYS_CHANGED:
+            step = f"the keys changed, {pressed}"
+            began = now()
+            key(pressed)
+            said = heard(session, began, words, 0.5)
+            shown(step, said)
+            check(step, said, ["{once}" + words], [], False, {}, {})
 
 
 in_a_session(f"orca-hears-{ENGINE}-", play, ("openbox", "speech-dispatcher", "orca", "browser"))
 print(f"PASS: the dialog heard whole in {ENGINE}, after a round played with keys and one with the "
-      "mouse")
+      "mouse, and the keys changed by ear")
