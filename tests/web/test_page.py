@@ -441,7 +441,9 @@ class PageTest(unittest.TestCase):
         key = PLAY_ON_KEYS.get(ENGINE, 'Enter')
         self.page.key(key)
         self.assertTrue(wait_for(lambda: not self.dialog_open(), PATIENCE), f'{key} left it open')
-        self.assertEqual(self.page.run(FOCUSED), 'Load Gun')
+        # By way of the game area, where a screen reader takes the game's keys.
+        self.assertTrue(wait_for(lambda: self.page.run(FOCUSED) == 'Load Gun', PATIENCE),
+                        'the keyboard did not go back to Load Gun')
         # Once answered, the dialog holds the keyboard no more: a press on a counter takes it.
         self.press_on(MISS_COUNT)
         self.assertTrue(self.page.run(f'return document.activeElement === '

@@ -321,7 +321,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // Modal: the game waits, its stack set aside, until the player answers. Escape plays on. Once
-  // it closes, the keyboard goes back where it was. The prompt is marked with its language, the
+  // it closes, the keyboard goes back where it was, by way of a counter, so that a screen reader
+  // takes the game's keys again (start.js). The prompt is marked with its language, the
   // answers with the browser's.
   //
   // What a screen reader hears: first the words that led to the dialog (the tenth kill), in
@@ -377,7 +378,7 @@ mergeInto(LibraryManager.library, {
       document.removeEventListener('mousedown', keepFocus, true);
       inert(false);
       dialog.close();
-      if (focused && focused !== document.body) focused.focus();
+      if (focused && focused !== document.body) zappling.focusWithinTheArea(focused);
       // The game goes on once the page is back in a screen reader's view: what the answer has
       // the game say ("Killed: 0. Missed: 0") would come with the page, unannounced (Firefox);
       // and it is said once that change has settled, or it would be dropped with it (Orca in

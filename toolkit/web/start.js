@@ -173,10 +173,11 @@
   // area, onto a counter and back, has it decide then: the area and its fields take their keys,
   // the game's meanwhile too. Back only once it has followed the first move, which it would
   // otherwise take together with the second, for none; and not where the player has moved it.
-  // Tab meanwhile moves on from the game area, where the player left the keyboard.
-  const focusWithinTheArea = () => {
+  // Tab meanwhile moves on from where the keyboard goes back to. The same after the dialog
+  // (page.js), which Orca in Firefox meets as a window of its own and leaves in its reading mode.
+  const focusWithinTheArea = (to) => {
     const counter = field.querySelector('input');
-    if (document.activeElement !== field || document.hidden || !counter) return;
+    if (document.hidden || !counter) return to.focus({preventScroll: true});
     counter.focus({preventScroll: true});
     let timer = 0;
     const tab = (event) => event.key === 'Tab' && back();
@@ -187,7 +188,7 @@
     };
     const back = () => {
       done();
-      field.focus({preventScroll: true});
+      to.focus({preventScroll: true});
     };
     timer = setTimeout(back, FOCUS_FOLLOWED);
     counter.addEventListener('keydown', tab);
@@ -262,13 +263,14 @@
 
   window.zappling = {
     now,
+    focusWithinTheArea,
     playing: false, // whether the game has taken the page over
     // The game takes over: what came before it is delivered first, in the order it came.
     take(ready) {
       game = ready;
       for (const deliver of waiting.splice(0)) deliver();
       zappling.playing = true;
-      focusWithinTheArea();
+      if (document.activeElement === field) focusWithinTheArea(field);
       Promise.all(pictures.filter(startPicture).map(come)).then(loadForPlay);
     },
   };
