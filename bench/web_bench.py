@@ -14,7 +14,8 @@ it (scripts/serve_site.py: the build's compressed copies, brotli first):
   page, whose bar a press shortens too, the two pressed in turns;
 - the page at rest, played by nobody: the share of a core that Chromium takes, and how busy its
   main thread is, against the bare page showing and hiding three pictures as the birds come and
-  go.
+  go; and the same with a gamepad connected and nothing pressed, which the page reads each frame,
+  against none.
 
 Usage: PYTHONPATH=tests/web web_bench.py <site folder>   (scripts/bench runs it so)"""
 import contextlib
@@ -57,6 +58,17 @@ PRESS_BUDGET = 16.0  # ms: one frame at 60 Hz
 SLOWER_PROCESSOR = 4  # Chromium's emulation of a phone's processor: this many times slower
 BIRD_UP = 1.0  # s that a bird stays up where it is
 FRAME = 1 / 60  # s
+
+# A pad of the standard layout connected from the page's first moment, nothing pressed, in place
+# of the browser's own (a machine in a rack has none): the page finds it as the game takes over,
+# and reads it each frame from then on.
+PAD_CONNECTED = """
+const pad = {index: 0, id: 'Bench pad', mapping: 'standard', connected: true, timestamp: 0,
+             axes: [0, 0, 0, 0],
+             buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+Object.defineProperty(navigator, 'getGamepads',
+                      {configurable: true, value: () => [pad, null, null, null]});
+"""
 
 
 def network(down, up, latency):
@@ -322,11 +334,11 @@ def press_times(game_url, floor_url):
         return [page.run('return presses') for page in pages]
 
 
-def at_rest(url):
-    """With the page open and played by nobody, once it has settled: the share of a core that
-    Chromium's processes take over IDLE_SECONDS, and the share of that time in which the page's
-    main thread ran a task."""
-    with browser('') as page:
+def at_rest(url, watch=''):
+    """With the page open and played by nobody, once it has settled, the script `watch` run first
+    in it: the share of a core that Chromium's processes take over IDLE_SECONDS, and the share of
+    that time in which the page's main thread ran a task."""
+    with browser(watch) as page:
         page.get(url)
         wait_for(lambda: page.run(SETTLED), 30)
         time.sleep(SETTLING)
@@ -345,14 +357,15 @@ def at_rest(url):
     return cpu / IDLE_SECONDS * 100, (busy_after - busy_before) / IDLE_SECONDS * 100
 
 
-def rests(game_url, floor_url):
-    """Both pages at rest, taking turns: each figure of at_rest, for the game and the floor."""
-    game, floor = [], []
+def rests(one, other):
+    """Two pages at rest, each a URL and the script run first in it, taking turns: each figure of
+    at_rest, for the one and the other."""
+    one_rests, other_rests = [], []
     for _ in range(IDLE_ROUNDS):
-        game.append(at_rest(game_url))
-        floor.append(at_rest(floor_url))
-    return [[figures[i] for figures in game] for i in range(2)], \
-        [[figures[i] for figures in floor] for i in range(2)]
+        one_rests.append(at_rest(*one))
+        other_rests.append(at_rest(*other))
+    return [[figures[i] for figures in one_rests] for i in range(2)], \
+        [[figures[i] for figures in other_rests] for i in range(2)]
 
 
 def site_files(site):
@@ -433,8 +446,10 @@ def main(site):
             visits = [(where, game_visits(game_url, conditions))
                       for where, conditions in FIRST_VISIT_NETWORKS]
             game_presses, floor_presses = press_times(game_url, floor_url)
-            (game_cpu, game_busy), (floor_cpu, floor_busy) = rests(game_url,
-                                                                   floor_url + '?birds')
+            (game_cpu, game_busy), (floor_cpu, floor_busy) = rests((game_url, ''),
+                                                                   (floor_url + '?birds', ''))
+            (pad_cpu, pad_busy), (no_pad_cpu, no_pad_busy) = rests((game_url, PAD_CONNECTED),
+                                                                   (game_url, ''))
 
     size = sum(map(os.path.getsize, site_files(site)))
     sent = sum(map(sent_size, site_files(site)))
@@ -464,6 +479,11 @@ def main(site):
                met=lambda game, floor: game <= floor + IDLE_BUDGET)
     figure_row('The same: its main thread busy', '% of the time', game_busy, floor_busy,
                budget=f'< {MAIN_THREAD_BUDGET}', met=lambda game, _: game < MAIN_THREAD_BUDGET)
+    # Against the game with no pad, in the floor's column.
+    figure_row(f"At rest, a pad connected and nothing pressed: Chromium's CPU time over "
+               f"{IDLE_SECONDS} s, against no pad", '% of a core', pad_cpu, no_pad_cpu)
+    figure_row('The same: its main thread busy, against no pad', '% of the time', pad_busy,
+               no_pad_busy)
 
 
 if __name__ == '__main__':

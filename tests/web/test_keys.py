@@ -94,14 +94,14 @@ LATE = 1400  # ms a timer may come late on a loaded machine, and no more
 
 
 class KeysSession(unittest.TestCase):
-    """The site served, the files in `slow` held back that many seconds, and open in the engine;
-    the game playing unless `playing` is false."""
+    """The site served with `watch` before the page's own script, the files in `slow` held back
+    that many seconds, and open in the engine; the game playing unless `playing` is false."""
+    watch = WATCH_FROM_THE_START + WATCH_THE_KEYS
     slow = {}
     playing = True
 
     def setUp(self):
-        self.url = self.enterContext(served(SITE, WATCH_FROM_THE_START + WATCH_THE_KEYS,
-                                           self.slow))
+        self.url = self.enterContext(served(SITE, self.watch, self.slow))
         self.page = self.enterContext(ENGINES[ENGINE]())
         self.load(self.playing)
 
@@ -140,12 +140,13 @@ class KeysSession(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.page.run(PLAYER_VIEW)['birds'], PATIENCE),
                         'no bird came up')
 
-    def play_a_round_with_keys(self, aim, press=None):
+    def play_a_round_with_keys(self, aim, press=None, load=None):
         """Plays with keys alone until the tenth kill brings up the dialog: aim picks a bird of
         those up (the first up first) and names the key that shoots it, once that bird has been
-        up REACTION ms, and press presses it (the engine's driver by default); R whenever the bar
-        runs short. The shots fired."""
+        up REACTION ms, and press presses it (the engine's driver by default); load (R by
+        default) whenever the bar runs short. The shots fired."""
         press = press or self.page.key
+        load = load or (lambda: self.page.key('r'))
         shots = 0
         deadline = time.monotonic() + ROUND_LENGTH
         while time.monotonic() < deadline:
@@ -157,7 +158,7 @@ class KeysSession(unittest.TestCase):
                                 'ten kills never brought up the dialog')
                 return shots
             if seen['bar'] < RELOAD_BELOW:
-                self.page.key('r')
+                load()
                 continue
             target, key = aim(seen['birds']) if seen['birds'] else (None, None)
             if target and REACTION <= target['up'] < TOO_LATE:

@@ -254,6 +254,70 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // The player's gamepads, through the browser's Gamepad API, which tells of a pad's buttons only
+  // when asked: read each frame, and only while a pad is there and the page is shown, so that a
+  // page without one reads nothing. A button counts as it goes down, one held as one press, with
+  // the game's clock at the frame that saw it. A pad already there as the game takes over (one
+  // pressed before the code came) is taken then. Every pad is read by the standard layout's
+  // indexes: the binding names them.
+  $pads: {
+    held: {}, // each pad there, by its index: its buttons down at the last reading
+    frame: 0, // the animation frame that reads them next, 0 for none
+    pressed: null, // the binding's: the time, and the button's index
+    changed: null, // the binding's: whether any pad is there
+    there: () => Object.keys(pads.held).length > 0,
+    connected: () => {
+      try {
+        return [...navigator.getGamepads()].filter((pad) => pad);
+      } catch {
+        return []; // the pads are refused to the page
+      }
+    },
+    follow: () => {
+      const reading = pads.there() && document.visibilityState === 'visible';
+      if (reading && !pads.frame) {
+        pads.frame = requestAnimationFrame(pads.poll);
+      } else if (!reading && pads.frame) {
+        cancelAnimationFrame(pads.frame);
+        pads.frame = 0;
+      }
+    },
+    poll: () => {
+      pads.frame = requestAnimationFrame(pads.poll);
+      const at = zappling.now();
+      for (const pad of pads.connected().filter(({index}) => index in pads.held)) {
+        const before = pads.held[pad.index];
+        const down = pad.buttons.map((button) => button.pressed);
+        pads.held[pad.index] = down;
+        down.forEach((pressed, button) => pressed && !before[button] && pads.pressed(at, button));
+      }
+    },
+    plug: (index, connected) => {
+      if (!connected) {
+        delete pads.held[index];
+      } else if (!(index in pads.held)) {
+        pads.held[index] = [];
+      }
+    },
+    plugged: (event) => {
+      pads.plug(event.gamepad.index, event.type === 'gamepadconnected');
+      pads.changed(pads.there());
+      pads.follow();
+    },
+  },
+  zappling_page_listen_to_pads__deps: ['$pads'],
+  zappling_page_listen_to_pads: function(binding, pressed, changed) {
+    if (!('getGamepads' in navigator)) return;
+    pads.pressed = (at, button) => {{{ makeDynCall('vidi', 'pressed') }}}(binding, at, button);
+    pads.changed = (any) => {{{ makeDynCall('vii', 'changed') }}}(binding, any);
+    addEventListener('gamepadconnected', pads.plugged);
+    addEventListener('gamepaddisconnected', pads.plugged);
+    document.addEventListener('visibilitychange', pads.follow);
+    for (const pad of pads.connected()) pads.plug(pad.index, true);
+    if (pads.there()) pads.changed(true);
+    pads.follow();
+  },
+
   // Shown over the field while the game waits for its player, in the words that the status line
   // says as it pauses. Made at the first pause: most games never have one.
   zappling_page_show_paused__deps: ['$page'],

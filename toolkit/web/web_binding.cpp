@@ -31,6 +31,10 @@ void zappling_page_listen(void* binding, void (*pressed)(void*, double, double, 
                           void (*clicked)(void*, double, int), void (*shown)(void*, bool),
                           void (*keyed)(void*, double, bool), void (*released)(void*),
                           void (*left)(void*), char* key, int keySize, char* place, int placeSize);
+// Each button pressed on a pad comes by its index in the browser's standard layout, and the pads
+// coming and going as whether any is there.
+void zappling_page_listen_to_pads(void* binding, void (*pressed)(void*, double, int),
+                                  void (*changed)(void*, bool));
 void zappling_page_show_paused(bool paused, const char* words);
 // The player's keys: in words, as the game area's aria-keyshortcuts, what start.js takes for
 // them, and whether it takes every key; and the aria-keyshortcuts of each element, "" for none.
@@ -49,6 +53,24 @@ void zappling_page_halt(); // waits for ever
 
 namespace zappling {
 
+namespace {
+
+// The buttons of the browser's standard gamepad by their index, as the game names them; the
+// triggers and the guide button do nothing in the game. A pad of another layout is read by the
+// same indices: its first buttons are most often its face buttons, a switch interface's switches
+// too, and the player can give each action the button that suits (K).
+// clang-format off
+constexpr std::array<std::string_view, 17> StandardButtons{
+    "a", "b", "x", "y",                         // 0 to 3, the face buttons
+    "leftshoulder", "rightshoulder", "", "",    // 4 to 7, the triggers last
+    "back", "start", "leftstick", "rightstick", // 8 to 11
+    "dpup", "dpdown", "dpleft", "dpright",      // 12 to 15
+    "",                                         // 16, the guide button
+};
+// clang-format on
+
+} // namespace
+
 WebBinding::WebBinding(const SceneDefinition& definition, std::span<const Route> routes)
     : dispatcher_(definition, routes, *this, random_, 0) {
     // The page shows the start scene already; what came before the game was ready comes now.
@@ -57,6 +79,7 @@ WebBinding::WebBinding(const SceneDefinition& definition, std::span<const Route>
                          &WebBinding::keyed, &WebBinding::released, &WebBinding::keyboardLeft,
                          keyText_.key.data(), keyText_.key.size(), keyText_.place.data(),
                          keyText_.place.size());
+    zappling_page_listen_to_pads(this, &WebBinding::padButtonPressed, &WebBinding::padsChanged);
     // The start scene marks the table's keys; the player's may differ.
     keysChanged(dispatcher_.keysNow());
     armForNextTick();
@@ -191,6 +214,21 @@ void WebBinding::released(void* binding) {
 
 void WebBinding::keyboardLeft(void* binding) {
     static_cast<WebBinding*>(binding)->dispatcher_.keyboardLeft();
+}
+
+void WebBinding::padButtonPressed(void* binding, double at, int button) {
+    if (button < 0 || static_cast<std::size_t>(button) >= StandardButtons.size() ||
+        StandardButtons[button].empty()) {
+        return;
+    }
+    auto& self = *static_cast<WebBinding*>(binding);
+    self.deliverAt(
+        at, [&] { return self.dispatcher_.button(StandardButtons[button], milliseconds(at)); });
+}
+
+// Also while the dialog waits: the keys' list only names the buttons.
+void WebBinding::padsChanged(void* binding, bool any) {
+    static_cast<WebBinding*>(binding)->dispatcher_.padConnected(any);
 }
 
 // A press, click or key comes with the time it came at, which may be before the game was ready:

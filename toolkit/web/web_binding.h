@@ -12,10 +12,10 @@
 namespace zappling {
 
 // The game in a browser page: takes over the start scene that the page shows from its own HTML,
-// mirrors each change to the page's elements (page.js), takes the page's presses, clicks and
-// keys, plays the game's sounds through the browser's Web Audio, and drives the timers from the
-// page's clock, which runs while the page is shown, with one timeout armed for the next tick due.
-// Lives until the page is closed.
+// mirrors each change to the page's elements (page.js), takes the page's presses, clicks, keys
+// and gamepads' buttons, plays the game's sounds through the browser's Web Audio, and drives the
+// timers from the page's clock, which runs while the page is shown, with one timeout armed for the
+// next tick due. Lives until the page is closed.
 class WebBinding final : public Binding {
 public:
     WebBinding(const SceneDefinition& definition, std::span<const Route> routes);
@@ -44,6 +44,8 @@ private:
     static void keyed(void* binding, double at, bool repeat);
     static void released(void* binding);
     static void keyboardLeft(void* binding);
+    static void padButtonPressed(void* binding, double at, int button);
+    static void padsChanged(void* binding, bool any);
     static void timedOut(void* binding);
 
     KeyStroke stroke() const; // the key in keyText_, as long as that holds it
