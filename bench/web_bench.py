@@ -14,7 +14,7 @@ it (scripts/serve_site.py: the build's compressed copies, brotli first):
   page, whose bar a press shortens too, the two pressed in turns;
 - the page at rest, played by nobody: the share of a core that Chromium takes, and how busy its
   main thread is, against the bare page showing and hiding three pictures as the birds come and
-  go; and the same with a gamepad connected and nothing pressed, which the page reads each frame,
+  go; and the same with a gamepad connected and nothing pressed, which the page reads every 16 ms,
   against none.
 
 Usage: PYTHONPATH=tests/web web_bench.py <site folder>   (scripts/bench runs it so)"""

@@ -2,7 +2,7 @@
 """The page played with a gamepad, in Chromium, Firefox and WebKit alike. No engine's driver
 offers a pad, so the test offers one through the Gamepad API itself: a pad of the standard layout
 whose buttons the test sets, told to the page as a browser tells of one. The page reads the pads
-only while one is there and the page is shown, once a frame, and gives the game each button as
+only while one is there and the page is shown, every 16 ms, and gives the game each button as
 it goes down; what each button does is decided by the core and tested on the headless binding.
 
 Usage: test_gamepad.py <site folder> <chromium|firefox|webkit> [unittest arguments]"""
@@ -40,32 +40,32 @@ window.showPage = (shown) => {
     Object.defineProperty(document, property, {configurable: true, get: () => value});
   document.dispatchEvent(new Event('visibilitychange'));
 };
-window.afterFrames = async (count) => {
-  for (let i = 0; i < count; ++i) await new Promise((next) => requestAnimationFrame(next));
-};
+window.after = (ms) => new Promise((next) => setTimeout(next, ms));
 """
 
-# A button pressed and let go, each held for two frames: the page reads the pad once a frame.
+# A button pressed and let go, each held for as long as a few of the page's readings take.
 PRESS = """
-const [button] = arguments;
+const [button, held] = arguments;
 return (async () => {
   pad.buttons[button] = {pressed: true, touched: true, value: 1};
-  await afterFrames(2);
+  await after(held);
   pad.buttons[button] = {pressed: false, touched: false, value: 0};
-  await afterFrames(2);
+  await after(held);
 })();
 """
-# How often the page read the pads in that many frames.
+# How often the page read the pads in that many milliseconds.
 READINGS_IN = """
 const before = padReadings;
-return afterFrames(arguments[0]).then(() => padReadings - before);
+return after(arguments[0]).then(() => padReadings - before);
 """
 KEYS_TOLD = "return document.getElementById('keys').textContent"
 
 # The standard layout's indexes.
 A, B, X, Y = 0, 1, 2, 3
 BIRD_BUTTONS = {'1': X, '2': Y, '3': B}  # each bird's key and its button
-FRAMES = 20  # frames in which the readings are counted
+READ_EVERY = 16  # ms, as the page reads the pads
+BUTTON_HELD = 4 * READ_EVERY  # ms a button is held, and let go
+COUNTED = 50 * READ_EVERY  # ms in which the readings are counted
 WITH_BUTTONS = 'Keys: 1 or button X shoots the first bird. '
 WITHOUT_BUTTONS = 'Keys: 1 shoots the first bird. '
 
@@ -74,10 +74,10 @@ class PadSession(KeysSession):
     watch = KeysSession.watch + OFFER_A_PAD
 
     def press_button(self, button):
-        self.page.run(PRESS, button)
+        self.page.run(PRESS, button, BUTTON_HELD)
 
-    def readings_in_frames(self):
-        return self.page.run(READINGS_IN, FRAMES)
+    def readings(self):
+        return self.page.run(READINGS_IN, COUNTED)
 
     def plug(self, connected):
         self.page.run('plugPad(arguments[0])', connected)
@@ -99,7 +99,7 @@ class GamepadTest(PadSession):
         self.press_button(X)
         self.assertEqual(self.page.run(SHOTS_LEFT), shots_left - 1, 'the pad shot no more')
 
-    def test_the_pads_are_read_once_a_frame_only_while_one_is_there_and_the_page_shows(self):
+    def test_the_pads_are_read_only_while_one_is_there_and_the_page_shows(self):
         for step, change, read in (('no pad', '', False),
                                    ('a pad plugged in', 'plugPad(true)', True),
                                    ('the page hidden', 'showPage(false)', False),
@@ -107,10 +107,11 @@ class GamepadTest(PadSession):
                                    ('the pad plugged out', 'plugPad(false)', False)):
             with self.subTest(step):
                 self.page.run(change)
-                readings = self.readings_in_frames()
+                readings = self.readings()
                 if read:
-                    self.assertTrue(FRAMES - 1 <= readings <= FRAMES + 1,
-                                    f'{readings} readings in {FRAMES} frames')
+                    # As often as the page reads them, give or take a loaded machine's lateness.
+                    self.assertTrue(COUNTED / READ_EVERY / 2 <= readings <= COUNTED / READ_EVERY,
+                                    f'{readings} readings in {COUNTED} ms')
                 else:
                     self.assertEqual(readings, 0)
 

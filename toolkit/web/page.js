@@ -255,14 +255,17 @@ mergeInto(LibraryManager.library, {
   },
 
   // The player's gamepads, through the browser's Gamepad API, which tells of a pad's buttons only
-  // when asked: read each frame, and only while a pad is there and the page is shown, so that a
-  // page without one reads nothing. A button counts as it goes down, one held as one press, with
-  // the game's clock at the frame that saw it. A pad already there as the game takes over (one
+  // when asked: read as often as the browsers read the pads themselves, and only while a pad is
+  // there and the page is shown, so that a page without one reads nothing. On a timer, not at
+  // each animation frame, which would have the browser draw sixty frames a second of a field
+  // that does not change. A button counts as it goes down, one held as one press, with the
+  // game's clock at the reading that saw it. A pad already there as the game takes over (one
   // pressed before the code came) is taken then. Every pad is read by the standard layout's
   // indexes: the binding names them.
   $pads: {
+    READ_EVERY: 16, // ms
     held: {}, // each pad there, by its index: its buttons down at the last reading
-    frame: 0, // the animation frame that reads them next, 0 for none
+    reading: 0, // the timer that reads them next, 0 for none
     pressed: null, // the binding's: the time, and the button's index
     changed: null, // the binding's: whether any pad is there
     there: () => Object.keys(pads.held).length > 0,
@@ -275,15 +278,15 @@ mergeInto(LibraryManager.library, {
     },
     follow: () => {
       const reading = pads.there() && document.visibilityState === 'visible';
-      if (reading && !pads.frame) {
-        pads.frame = requestAnimationFrame(pads.poll);
-      } else if (!reading && pads.frame) {
-        cancelAnimationFrame(pads.frame);
-        pads.frame = 0;
+      if (reading && !pads.reading) {
+        pads.reading = setTimeout(pads.poll, pads.READ_EVERY);
+      } else if (!reading && pads.reading) {
+        clearTimeout(pads.reading);
+        pads.reading = 0;
       }
     },
     poll: () => {
-      pads.frame = requestAnimationFrame(pads.poll);
+      pads.reading = setTimeout(pads.poll, pads.READ_EVERY);
       const at = zappling.now();
       for (const pad of pads.connected().filter(({index}) => index in pads.held)) {
         const before = pads.held[pad.index];
