@@ -111,6 +111,9 @@ bool Gamepads::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Gamepads::watchTheInputDevices() {
+    if (failed_) {
+        return;
+    }
     inputDevices_ = std::make_unique<QFileSystemWatcher>(QStringList{InputDevices});
     connect(inputDevices_.get(), &QFileSystemWatcher::directoryChanged, &settled_,
             qOverload<>(&QTimer::start));
