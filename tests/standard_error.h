@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRegularExpression>
+#include <QString>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -22,4 +24,12 @@ inline QByteArray standardErrorOf(const std::function<void()>& act) {
     close(saved);
     captured.seek(0);
     return captured.readAll();
+}
+
+// Standard error without the sound output's line: it comes from the sound's thread at a time of
+// its own (without a sound server, as it finds none), maybe while a test listens for another.
+inline QByteArray withoutTheSoundOutput(const QByteArray& text) {
+    static const QRegularExpression soundLine("^zappling: no sound: .*\n",
+                                              QRegularExpression::MultilineOption);
+    return QString::fromUtf8(text).remove(soundLine).toUtf8();
 }

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStyle>
 #include <QTest>
@@ -28,14 +27,6 @@ using namespace zappling::names;
 Q_DECLARE_METATYPE(std::function<void(QMessageBox&)>)
 
 namespace {
-
-// Standard error without the sound output's line: it comes from the sound's thread at a time of
-// its own (without a sound server, as it finds none), maybe while a test listens for another.
-QByteArray withoutTheSoundOutput(const QByteArray& text) {
-    static const QRegularExpression soundLine("^zappling: no sound: .*\n",
-                                              QRegularExpression::MultilineOption);
-    return QString::fromUtf8(text).remove(soundLine).toUtf8();
-}
 
 // A window whose click asks, under a timer that ticks every millisecond, counted.
 int ticks = 0;

@@ -42,7 +42,7 @@ packages=$work/packages
 (cd "$build" && cpack -G DEB -B "$packages" >/dev/null) || fail "cpack -G DEB"
 deb=$(ls "$packages"/zappling_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6multimedia6 libc6 qt6-qpa-plugins; do
+for package in libqt6widgets6 libqt6gui6 libqt6multimedia6 libc6 qt6-qpa-plugins libsdl2-2.0-0; do
     [[ "$depends" == *"$package"* ]] || fail "the package does not depend on $package: $depends"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)

@@ -93,6 +93,7 @@ QtBinding::QtBinding(const SceneDefinition& definition, std::span<const Route> r
 void QtBinding::show() {
     window_.show();
     window_.windowHandle()->installEventFilter(this);
+    gamepads_.watchAfterFirstFrame(*window_.windowHandle());
 }
 
 float QtBinding::outerWidth() const { return toTwips(window_.frameGeometry().width()); }
@@ -186,6 +187,14 @@ bool QtBinding::takeKey(const QKeyEvent& event) {
     const auto [taken, due] = dispatcher_.key(press, clock_.elapsed());
     armFor(due);
     return taken;
+}
+
+// A pad's button, taken only while the game's window is the one the player is in, as a key is
+// (and as SDL has it for a game's window of its own): a pad is anybody's, the other windows' too.
+void QtBinding::takeButton(std::string_view button) {
+    if (window_.isActiveWindow()) {
+        armFor(dispatcher_.button(button, clock_.elapsed()));
+    }
 }
 
 // What tells a held key's repeats from its presses: each release, seen once or twice on its way

@@ -15,6 +15,7 @@
 #include "toolkit/binding.h"
 #include "toolkit/dispatcher.h"
 #include "toolkit/qt/form_window.h"
+#include "toolkit/qt/gamepads.h"
 #include "toolkit/qt/screen_reader_pace.h"
 #include "toolkit/qt/sound_output.h"
 #include "toolkit/random.h"
@@ -33,6 +34,7 @@ public:
     FormWindow& window() { return window_; }
     Scene& scene() { return dispatcher_.scene(); }
     const Dispatcher& dispatcher() const { return dispatcher_; }
+    Gamepads& gamepads() { return gamepads_; }
 
     float outerWidth() const override;
     float outerHeight() const override;
@@ -56,6 +58,7 @@ private:
     static std::string keyOf(const QKeyEvent& event);
     static KeyStroke strokeOf(const QKeyEvent& event, const std::string& key);
     bool takeKey(const QKeyEvent& event);
+    void takeButton(std::string_view button);
     void followTheKeyboard(const QEvent& event);
     void deliverDueTicks();
     void armFor(std::optional<Milliseconds> due); // the next tick, if any timer runs
@@ -70,6 +73,9 @@ private:
     ScreenReaderPace pace_{window_.statusBar()};
     std::unique_ptr<QMessageBox> dialog_; // after the window: goes first
     QWidget* openDialog_ = nullptr;       // the dialog the player must answer, while it waits
+    // Last, so that it goes first: its pads' presses go to all of the above.
+    Gamepads gamepads_{[this](std::string_view button) { takeButton(button); },
+                       [this](bool connected) { dispatcher_.padConnected(connected); }};
 };
 
 } // namespace zappling
