@@ -173,17 +173,18 @@
   // area, onto a counter and back, has it decide then: the area and its fields take their keys,
   // the game's meanwhile too. Back only once it has followed the first move, which it would
   // otherwise take together with the second, for none; and not where the player has moved it.
-  // Tab meanwhile moves on from where the keyboard goes back to. The same after the dialog
-  // (page.js), which Orca in Firefox meets as a window of its own and leaves in its reading mode.
+  // A key meanwhile has the keyboard go back first: Tab moves on from there, and what a game's
+  // key has the game say comes after the focus's move, which would cut it off (Orca 48 in
+  // Firefox). The same after the dialog (page.js), which Orca in Firefox meets as a window of its
+  // own and leaves in its reading mode.
   const focusWithinTheArea = (to) => {
     const counter = field.querySelector('input');
     if (document.hidden || !counter) return to.focus({preventScroll: true});
     counter.focus({preventScroll: true});
     let timer = 0;
-    const tab = (event) => event.key === 'Tab' && back();
     const done = () => {
       clearTimeout(timer);
-      counter.removeEventListener('keydown', tab);
+      counter.removeEventListener('keydown', back);
       counter.removeEventListener('blur', done);
     };
     const back = () => {
@@ -191,7 +192,7 @@
       to.focus({preventScroll: true});
     };
     timer = setTimeout(back, FOCUS_FOLLOWED);
-    counter.addEventListener('keydown', tab);
+    counter.addEventListener('keydown', back);
     counter.addEventListener('blur', done);
   };
 
