@@ -1,14 +1,14 @@
 #include "toolkit/runtime.h"
 
-#include <cstdlib>
+#include <cmath>
 #include <limits>
-
-#include <locale.h>
 
 // Number text follows no locale, so fmt goes without std::locale, which would otherwise be much
 // of what the browser downloads.
 #define FMT_STATIC_THOUSANDS_SEPARATOR ','
 #include <fmt/format.h>
+
+#include "toolkit/nearest_double.h"
 
 namespace zappling {
 
@@ -55,20 +55,6 @@ bool isPlainDecimal(std::string_view text) {
         }
     }
     return at == text.size();
-}
-
-// The double nearest to a plain decimal, infinite beyond the largest: the C library's strtod
-// rounds exactly, and costs the page none of the tables of a parser of its own. The page's C
-// library reads "." in every locale; a desktop's reads the decimal sign of the player's locale,
-// which the toolkit sets, so there it reads in the C locale.
-double nearestDouble(std::string_view decimal) {
-    const std::string text(decimal);
-#ifdef __EMSCRIPTEN__
-    return std::strtod(text.c_str(), nullptr);
-#else
-    static const locale_t pointAsDecimal = newlocale(LC_NUMERIC_MASK, "C", nullptr);
-    return strtod_l(text.c_str(), nullptr, pointAsDecimal);
-#endif
 }
 
 std::string quoted(std::string_view text) {
