@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
+#include <vector>
 
 namespace zappling {
 
@@ -186,19 +186,20 @@ std::optional<Assignment> readAssignment(std::span<const KeyBinding> table, Assi
     if (!entries) {
         return std::nullopt;
     }
-    std::set<std::size_t> named;
+    std::vector<bool> named(table.size());
     for (const Entry& entry : *entries) {
         const auto row = std::find_if(table.begin(), table.end(), [&](const KeyBinding& k) {
             return k.name == entry.name && isMovable(k.action);
         });
         const auto index = static_cast<std::size_t>(row - table.begin());
-        if (row == table.end() || !named.insert(index).second || !take(rows[index], entry.value)) {
+        if (row == table.end() || named[index] || !take(rows[index], entry.value)) {
             return std::nullopt;
         }
+        named[index] = true;
     }
     const auto movable = std::count_if(table.begin(), table.end(),
                                        [](const KeyBinding& k) { return isMovable(k.action); });
-    if (everyRow && static_cast<std::ptrdiff_t>(named.size()) != movable) {
+    if (everyRow && std::count(named.begin(), named.end(), true) != movable) {
         return std::nullopt;
     }
     return rows;
