@@ -243,6 +243,41 @@ private slots:
         QCOMPARE(ammunition(), 905.f);
     }
 
+    // As the dialog's own keys: the cross moves between the answers, A gives the one in the
+    // focus; a bird's button does nothing to it.
+    void aPadAnswersTheDialog_data() {
+        QTest::addColumn<QList<int>>("buttons");
+        QTest::addColumn<Answer>("expected");
+        QTest::newRow("A: Yes, the default") << QList<int>{SDL_CONTROLLER_BUTTON_A} << Answer::Yes;
+        QTest::newRow("right, A: No")
+            << QList<int>{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A} << Answer::No;
+        QTest::newRow("right, left, A: Yes")
+            << QList<int>{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                          SDL_CONTROLLER_BUTTON_A}
+            << Answer::Yes;
+        QTest::newRow("X, right, A: No")
+            << QList<int>{SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                          SDL_CONTROLLER_BUTTON_A}
+            << Answer::No;
+    }
+    void aPadAnswersTheDialog() {
+        QFETCH(QList<int>, buttons);
+        QFETCH(Answer, expected);
+        VirtualPad pad;
+        game->gamepads().lookForPads();
+        QVERIFY(QTest::qWaitFor([&] { return pad.taken(); }, LongestRead));
+        bool answeredByThePad = false;
+        const auto shown = whenTheDialogOpensOver(this, game->window(), [&](QMessageBox& box) {
+            for (const int button : buttons) {
+                tap(pad, static_cast<SDL_GameControllerButton>(button));
+            }
+            answeredByThePad = !box.isVisible();
+        });
+        QCOMPARE(game->messageBox("a round", Buttons::YesNo, "Congratulations"), expected);
+        QVERIFY(*shown);
+        QVERIFY(answeredByThePad);
+    }
+
     void aPadPlayerScoresTenKillsWithoutWastingAShot() {
         VirtualPad pad;
         game->gamepads().lookForPads();

@@ -12,6 +12,7 @@ using namespace zappling;
 using namespace zappling::names;
 
 Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(zappling::DialogStep)
 
 namespace {
 
@@ -432,6 +433,30 @@ private slots:
             QCOMPARE(score.kills, 10);
             QCOMPARE(score.wastedShots, 0);
         }
+    }
+
+    // A pad player answers the dialog as a keyboard player does; the buttons that shoot stay out
+    // of it, so that a shot pressed as the dialog opens does not answer it unread.
+    void aPadAnswersTheDialog_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("oneSwitch");
+        QTest::addColumn<DialogStep>("step");
+        QTest::newRow("A") << "a" << false << DialogStep::Give;
+        QTest::newRow("right") << "dpright" << false << DialogStep::Next;
+        QTest::newRow("down") << "dpdown" << false << DialogStep::Next;
+        QTest::newRow("left") << "dpleft" << false << DialogStep::Previous;
+        QTest::newRow("up") << "dpup" << false << DialogStep::Previous;
+        QTest::newRow("X, a bird's") << "x" << false << DialogStep::None;
+        QTest::newRow("Start") << "start" << false << DialogStep::None;
+        QTest::newRow("X, the one switch") << "x" << true << DialogStep::Give;
+        QTest::newRow("up, the one switch") << "dpup" << true << DialogStep::Give;
+    }
+    void aPadAnswersTheDialog() {
+        QFETCH(QString, button);
+        QFETCH(bool, oneSwitch);
+        QFETCH(DialogStep, step);
+        ZapplingGame game(1, {{"oneSwitch", storedText(oneSwitch)}});
+        QCOMPARE(game.dialogStep(button.toStdString()), step);
     }
 
     // Slow reactions score at a slow pace, and the default pace stays the rule.

@@ -151,6 +151,19 @@ void Controls::padConnected(bool connected) {
     }
 }
 
+DialogStep Controls::dialogStep(std::string_view button) const {
+    if (settings_.oneSwitch || button == "a") {
+        return DialogStep::Give;
+    }
+    if (button == "dpright" || button == "dpdown") {
+        return DialogStep::Next;
+    }
+    if (button == "dpleft" || button == "dpup") {
+        return DialogStep::Previous;
+    }
+    return DialogStep::None;
+}
+
 void Controls::shown(const Element& picture) {
     std::erase(upInOrder_, &picture);
     if (picture.visible) {

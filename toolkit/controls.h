@@ -38,6 +38,10 @@ struct KeyOutcome {
     std::string words{}; // what is said of it
 };
 
+// What a pad's button does to the end-of-round dialog, as the keys that every dialog takes do
+// (Tab, Space): the pad's cross moves between the answers, A gives the one in the focus.
+enum class DialogStep { None, Give, Next, Previous };
+
 // The player's controls: what each key and button of the scene's key table does (a held key's
 // repeats nothing), as the player may have moved them; the bird up longest, the one-switch
 // assist, the pause, the pace and the sound switches, the words each says, and the settings
@@ -67,6 +71,10 @@ public:
 
     // Whether a gamepad is there: its buttons are told with the keys from then on.
     void padConnected(bool connected);
+
+    // The answer's buttons are not moved with the keys', as a dialog's keys are not; with the
+    // one-switch assist, every button gives the answer in the focus, which is to play on.
+    DialogStep dialogStep(std::string_view button) const;
 
 private:
     KeyOutcome act(const KeyBinding& key, bool paused);

@@ -54,6 +54,8 @@ public:
     // going.
     std::optional<Milliseconds> button(std::string_view button, Milliseconds now);
     void padConnected(bool connected) { controls_.padConnected(connected); }
+    // A gamepad's button pressed while the dialog waits.
+    DialogStep dialogStep(std::string_view button) const { return controls_.dialogStep(button); }
 
     // The player's keys as they are now: binding.h's keysChanged tells of each change.
     KeysNow keysNow() const { return controls_.keysNow(); }

@@ -73,6 +73,7 @@ public:
     // A gamepad's button pressed now, as keys.h names it; a pad coming or going.
     void pressButton(std::string_view button);
     void padConnected(bool connected) { dispatcher_.padConnected(connected); }
+    DialogStep dialogStep(std::string_view button) const { return dispatcher_.dialogStep(button); }
     bool paused() const { return dispatcher_.paused(); }
     const PlayerSettings& settings() const { return dispatcher_.settings(); }
     // What is shown of a pause, as it changes, and the notice shown last.

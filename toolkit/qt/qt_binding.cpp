@@ -192,8 +192,29 @@ bool QtBinding::takeKey(const QKeyEvent& event) {
 // A pad's button, taken only while the game's window is the one the player is in, as a key is
 // (and as SDL has it for a game's window of its own): a pad is anybody's, the other windows' too.
 void QtBinding::takeButton(std::string_view button) {
-    if (window_.isActiveWindow()) {
+    if (openDialog_) {
+        if (openDialog_->isActiveWindow()) {
+            stepThroughTheDialog(dispatcher_.dialogStep(button));
+        }
+    } else if (window_.isActiveWindow()) {
         armFor(dispatcher_.button(button, clock_.elapsed()));
+    }
+}
+
+// As the dialog's own keys, Tab, Shift+Tab and Space on the answer in the focus, so that it
+// moves and answers, and a screen reader hears it, as it does for a keyboard.
+void QtBinding::stepThroughTheDialog(DialogStep step) {
+    QWidget* focused = openDialog_->focusWidget();
+    if (!focused || step == DialogStep::None) {
+        return;
+    }
+    const Qt::Key key = step == DialogStep::Give   ? Qt::Key_Space
+                        : step == DialogStep::Next ? Qt::Key_Tab
+                                                   : Qt::Key_Backtab;
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(focused, &event);
     }
 }
 

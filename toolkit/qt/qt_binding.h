@@ -59,6 +59,7 @@ private:
     static KeyStroke strokeOf(const QKeyEvent& event, const std::string& key);
     bool takeKey(const QKeyEvent& event);
     void takeButton(std::string_view button);
+    void stepThroughTheDialog(DialogStep step);
     void followTheKeyboard(const QEvent& event);
     void deliverDueTicks();
     void armFor(std::optional<Milliseconds> due); // the next tick, if any timer runs
