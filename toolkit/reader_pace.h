@@ -19,24 +19,28 @@ struct ReaderTimings {
 // Orca on the desktop, told of each phrase by an AT-SPI event from the status bar.
 inline constexpr ReaderTimings DesktopReader{
     // Orca hears of a mouse press from the accessibility registry, which looks at the buttons
-    // only now and then, and stops speaking as it handles the press: twice the registry's while.
+    // only now and then, and stops speaking as it handles it: a press's words wait for the press
+    // to reach it, with as much again for a busy machine.
     .pressReachesReader = 200,
-    // Orca handles its events one at a time and falls behind on a busy machine: the dialog that
-    // came before it had handled the words that led to it was taken for a silent window.
+    // Orca handles its events one at a time and falls behind on a busy machine: a dialog that
+    // came before it had handled the words that led to it was taken for the active window without
+    // a word, or heard before them.
     .readingStarts = 500,
     // The dialog does not wait for the words themselves: Orca says them as it comes.
     .wordSpoken = 0,
-    // The window behind a closed dialog changes nothing that Orca would drop a phrase with.
+    // Nothing of the window behind a closed dialog changes as it comes back: no phrase is dropped
+    // with it.
     .putBackSettles = 0,
 };
 
 // Orca in a browser, which reads a live region's new text as the task that wrote it ends.
 inline constexpr ReaderTimings PageReader{
-    // The page is told of a press by the browser before any screen reader is.
+    // Orca takes the page's words whole at a press: nothing is held for it.
     .pressReachesReader = 0,
-    // Orca reads a status line's change a tenth of a second after it, and more on a busy machine.
+    // Orca reads a status line's change a tenth of a second after it.
     .readingStarts = 250,
-    // A word at Orca's usual rate, which the dialog's focus would cut off.
+    // Orca speaks a word in a third of a second at its usual rate, and the dialog's focus would
+    // cut off what is left.
     .wordSpoken = 350,
     // Orca drops a change of text within a tenth of a second of another in the same
     // application, as a flood: the page put back behind a closed dialog is such a change.
@@ -53,8 +57,7 @@ public:
 
     explicit ReaderPace(const ReaderTimings& timings) : timings_(timings) {}
 
-    // A phrase said at `now`: when it may be given to the screen reader, which has heard it once
-    // heardBy has come.
+    // A phrase said at `now`: when it may be given to the screen reader.
     Milliseconds give(std::string_view phrase, Milliseconds now, Press press);
 
     // The dialog asked for at `now`: when it may show, what led to it heard.
@@ -63,10 +66,9 @@ public:
     // The dialog closed at `now`: the next phrase waits until the page behind it has settled.
     void dialogClosed(Milliseconds now);
 
+private:
     // When the phrases given so far will have been heard: the clock's start if none was.
     Milliseconds heardBy() const;
-
-private:
     void holdForANewPress(Milliseconds now, Press press);
 
     ReaderTimings timings_;
