@@ -4,13 +4,11 @@ namespace zappling {
 
 namespace {
 
-constexpr std::string_view Between = ". ";
-
 std::string joined(const std::vector<std::string>& words) {
     std::string phrase;
     for (const std::string& w : words) {
         if (!phrase.empty()) {
-            phrase += Between;
+            phrase += Speech::Between;
         }
         phrase += w;
     }

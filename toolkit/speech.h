@@ -15,6 +15,9 @@ namespace zappling {
 // words are dropped: the dialog is heard whole, and the round they counted to has ended.
 class Speech {
 public:
+    // What stands between the words joined into one phrase.
+    static constexpr std::string_view Between = ". ";
+
     explicit Speech(Binding& binding) : binding_(binding) {}
     Speech(const Speech&) = delete;
     Speech& operator=(const Speech&) = delete;

@@ -71,7 +71,7 @@ private:
     QTimer ticks_;
     SoundOutput sound_;
     QLabel* pausedNotice_ = nullptr; // over the field while the game is paused
-    ScreenReaderPace pace_{window_.statusBar()};
+    ScreenReaderPace pace_{window_.statusBar(), clock_};
     std::unique_ptr<QMessageBox> dialog_; // after the window: goes first
     QWidget* openDialog_ = nullptr;       // the dialog the player must answer, while it waits
     // Last, so that it goes first: its pads' presses go to all of the above.

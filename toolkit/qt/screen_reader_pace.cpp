@@ -9,14 +9,22 @@
 
 namespace zappling {
 
-ScreenReaderPace::ScreenReaderPace(StatusBar& statusBar)
-    : statusBar_(statusBar), listens_(QAccessible::isActive()) {
-    pressIsNew_.setSingleShot(true);
-    connect(&pressIsNew_, &QTimer::timeout, this, &ScreenReaderPace::sayHeldPhrases);
+ScreenReaderPace::ScreenReaderPace(StatusBar& statusBar, const QElapsedTimer& clock)
+    : statusBar_(statusBar), clock_(clock), listens_(QAccessible::isActive()) {
+    held_.setSingleShot(true);
+    // Never early: a phrase given before its time would be cut off by the press it waits for.
+    held_.setTimerType(Qt::PreciseTimer);
+    connect(&held_, &QTimer::timeout, this, &ScreenReaderPace::sayHeldPhrases);
     QAccessible::installActivationObserver(this);
 }
 
 ScreenReaderPace::~ScreenReaderPace() { QAccessible::removeActivationObserver(this); }
+
+// Only the press matters, not the release, which the screen reader passes by.
+ReaderPace::Press ScreenReaderPace::press() {
+    return QGuiApplication::mouseButtons() != Qt::NoButton ? ReaderPace::Press::Down
+                                                           : ReaderPace::Press::None;
+}
 
 // Without a screen reader nobody hears it: nothing is made for it, and what a press shows is not
 // held up by that.
@@ -24,49 +32,33 @@ void ScreenReaderPace::say(std::string_view phrase) {
     if (!listens_) {
         return;
     }
-    holdWhileThePressIsNew();
-    if (pressIsNew_.isActive()) {
-        heldPhrases_.append(qText(phrase)); // in order, after those held already
-    } else {
-        sayNow(qText(phrase));
+    const Milliseconds now = clock_.elapsed();
+    const Milliseconds givenAt = pace_.give(phrase, now, press());
+    if (givenAt <= now && heldPhrases_.isEmpty()) {
+        statusBar_.say(qText(phrase));
+        return;
     }
-}
-
-void ScreenReaderPace::sayNow(const QString& phrase) {
-    statusBar_.say(phrase);
-    lastSaid_.start();
-}
-
-// A screen reader hears of a mouse press from the accessibility registry, which looks at the
-// buttons only now and then, not from the game; as it handles the press it stops speaking, and
-// words that reached it before the press were cut off. So the words of a press wait for the
-// press to reach it, with as much again for a busy machine. Only the press matters, not the
-// release, which the screen reader passes by.
-void ScreenReaderPace::holdWhileThePressIsNew() {
-    constexpr int PressReachesReaderMs = 200;
-    if (listens_ && QGuiApplication::mouseButtons() != Qt::NoButton && !pressIsNew_.isActive()) {
-        pressIsNew_.start(PressReachesReaderMs);
+    heldPhrases_.append(qText(phrase)); // in order, after those held already
+    if (!held_.isActive()) {
+        held_.start(static_cast<int>(givenAt - now));
     }
 }
 
 void ScreenReaderPace::sayHeldPhrases() {
     for (const QString& phrase : std::exchange(heldPhrases_, {})) {
-        sayNow(phrase);
+        statusBar_.say(phrase);
     }
 }
 
-// The dialog shows once the screen reader has handled the press that opened it and the words
-// that led to it, not only received them: it handles its events one at a time, falls behind on a
-// busy machine, and a dialog that came up meanwhile was taken for the active window without a
-// word, or heard before the tenth kill. The wait is shorter than saying "Killed: 10" takes: the
-// player hears those words meanwhile.
+// Meanwhile the held phrases are given, and the player hears them.
 void ScreenReaderPace::catchUp() {
-    constexpr int ReaderCatchesUpMs = 500;
     constexpr int LookEveryMs = 10;
-    holdWhileThePressIsNew();
-    const auto caughtUp = [this] {
-        return !listens_ || (!pressIsNew_.isActive() &&
-                             (!lastSaid_.isValid() || lastSaid_.elapsed() >= ReaderCatchesUpMs));
+    if (!listens_) {
+        return;
+    }
+    const Milliseconds showsAt = pace_.dialogMayShow(clock_.elapsed(), press());
+    const auto caughtUp = [&] {
+        return !listens_ || (heldPhrases_.isEmpty() && clock_.elapsed() >= showsAt);
     };
     if (caughtUp()) {
         return;

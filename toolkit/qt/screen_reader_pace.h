@@ -9,15 +9,18 @@
 #include <QTimer>
 
 #include "toolkit/qt/status_bar.h"
+#include "toolkit/reader_pace.h"
 
 namespace zappling {
 
-// What the game says, given to a screen reader at a pace it can hear: only while assistive
-// technology listens (Qt's accessibility is active) do the words of a press and the dialog wait
-// for it; a player without one sees the dialog at once, and nothing is made for nobody.
+// What the game says, given to a screen reader when the desktop's reader pace lets it
+// (reader_pace.h): only while assistive technology listens (Qt's accessibility is active) do the
+// words of a press and the dialog wait for it; a player without one sees the dialog at once, and
+// nothing is made for nobody.
 class ScreenReaderPace final : public QObject, private QAccessible::ActivationObserver {
 public:
-    explicit ScreenReaderPace(StatusBar& statusBar);
+    // On the game's clock.
+    ScreenReaderPace(StatusBar& statusBar, const QElapsedTimer& clock);
     ~ScreenReaderPace() override;
     ScreenReaderPace(const ScreenReaderPace&) = delete;
     ScreenReaderPace& operator=(const ScreenReaderPace&) = delete;
@@ -25,17 +28,19 @@ public:
     void say(std::string_view phrase);
     // Returns once the screen reader has surely heard what led to the dialog.
     void catchUp();
+    // What is said next waits for the window behind it, as the pace has it.
+    void dialogClosed() { pace_.dialogClosed(clock_.elapsed()); }
 
 private:
     void accessibilityActiveChanged(bool active) override { listens_ = active; }
-    void holdWhileThePressIsNew();
+    static ReaderPace::Press press();
     void sayHeldPhrases();
-    void sayNow(const QString& phrase);
 
     StatusBar& statusBar_;
-    QTimer pressIsNew_;       // runs from a press until a screen reader surely has it
-    QStringList heldPhrases_; // said meanwhile, to be given to the screen reader then
-    QElapsedTimer lastSaid_;  // since a phrase was last given to the screen reader
+    const QElapsedTimer& clock_;
+    ReaderPace pace_{DesktopReader};
+    QTimer held_;             // runs until the phrases held may be given
+    QStringList heldPhrases_; // in the order said
     bool listens_;            // Qt's accessibility is active
 };
 

@@ -12,8 +12,7 @@ mergeInto(LibraryManager.library, {
     answerLanguage: () => navigator.languages.map((tag) => tag.split('-')[0].toLowerCase())
         .find((language) => language in page.answers) ?? 'en',
     unsaid: [], // the phrases of the task under way
-    quietUntil: 0, // before then, on performance.now(), the status line holds what it is to say
-    heardBy: 0, // when the last phrase will have been spoken, on performance.now()
+    between: '', // what the core has between phrases joined
     // A screen reader reads the status line as a task leaves it, and one task can hold more than
     // one turn of play (the ticks due before a press, then the press; the presses kept until the
     // code came): a phrase set after another in the same task would replace it unread. What a
@@ -21,25 +20,13 @@ mergeInto(LibraryManager.library, {
     // says nothing: the same phrase said again ends in a no-break space, which no screen reader
     // speaks.
     sayUnsaid: () => {
-      if (!page.unsaid.length) return;
-      const held = page.quietUntil - performance.now();
-      if (held > 0) return void setTimeout(page.sayUnsaid, held);
       const status = page.node('status');
-      const phrase = page.unsaid.splice(0).join('. ');
+      const phrase = page.unsaid.splice(0).join(page.between);
       status.textContent = phrase === status.textContent ? `${phrase}\u00a0` : phrase;
-      page.heardBy = performance.now() + page.READING_STARTS +
-          page.WORD_SPOKEN * phrase.split(/\s+/).length;
     },
-    // ms: Orca reads a status line's change a tenth of a second after it, and speaks a word in a
-    // third of a second at its usual rate.
-    READING_STARTS: 250,
-    WORD_SPOKEN: 350,
     // ms for a screen reader to hear the dialog as the focus enters it, before the page behind it
     // is taken out of its view: Orca on a busy machine takes half a second to come to it.
     ENTERING_HEARD: 2000,
-    // ms: Orca drops a change of text that comes within a tenth of a second of another in the same
-    // application, as a flood; the page put back behind a closed dialog is such a change.
-    PUT_BACK_SETTLES: 250,
     after: (ms) => new Promise((done) => setTimeout(done, Math.max(0, ms))),
     // Once the next frame has been drawn (a hidden page draws none).
     afterAFrame: () => new Promise((done) => document.hidden ? done() :
@@ -79,10 +66,15 @@ mergeInto(LibraryManager.library, {
   },
 
   // Said politely, after what a screen reader is saying, without moving the focus: the phrase of
-  // one turn of play (the core joins its words), with those of the task's other turns.
+  // one turn of play (the core joins its words), with those of the task's other turns. Held where
+  // the core's pace has it wait (reader_pace.h), with those said meanwhile.
   zappling_page_say__deps: ['$page'],
-  zappling_page_say: function(phrase) {
-    if (!page.unsaid.length) queueMicrotask(page.sayUnsaid);
+  zappling_page_say: function(phrase, between, heldFor) {
+    if (!page.unsaid.length) {
+      if (heldFor > 0) setTimeout(page.sayUnsaid, heldFor);
+      else queueMicrotask(page.sayUnsaid);
+    }
+    page.between = UTF8ToString(between);
     page.unsaid.push(UTF8ToString(phrase));
   },
 
@@ -399,7 +391,7 @@ mergeInto(LibraryManager.library, {
   // inside the dialog with nothing to say of it but "Yes"; so the page behind becomes inert
   // only once the dialog has been heard.
   zappling_page_ask__deps: ['$page', '$Asyncify'],
-  zappling_page_ask: function(title, prompt, promptLanguage) {
+  zappling_page_ask: function(title, prompt, promptLanguage, heardIn) {
     return Asyncify.handleAsync(async () => {
       const dialog = page.node('dialog');
       // What it holds is made anew for each opening: Chromium gives a dialog shown again an
@@ -414,8 +406,7 @@ mergeInto(LibraryManager.library, {
       const language = page.answerLanguage();
       page.node('dialog-answers').lang = language;
       [yes.textContent, no.textContent] = page.answers[language];
-      page.sayUnsaid();
-      await page.after(page.heardBy - performance.now());
+      await page.after(heardIn);
 
       // The window behind it, all but the status line, which stays in a screen reader's view:
       // a line taken out and put back is read out again (Chromium), or not at all when it
@@ -447,11 +438,9 @@ mergeInto(LibraryManager.library, {
       dialog.close();
       if (focused && focused !== document.body) zappling.focusWithinTheArea(focused);
       // The game goes on once the page is back in a screen reader's view: what the answer has
-      // the game say ("Killed: 0. Missed: 0") would come with the page, unannounced (Firefox);
-      // and it is said once that change has settled, or it would be dropped with it (Orca in
-      // Chromium).
+      // the game say ("Killed: 0. Missed: 0") would come with the page, unannounced (Firefox). The
+      // core's pace then holds it until that change has settled.
       await page.afterAFrame();
-      page.quietUntil = performance.now() + page.PUT_BACK_SETTLES;
       return saidNo;
     });
   },

@@ -21,7 +21,8 @@ void zappling_page_place(int element, int left, int top, int width, int height);
 void zappling_page_show(int element, bool shown);
 void zappling_page_text(int element, const char* text);
 void zappling_page_meter(int element, int value, int maximum, const char* text);
-void zappling_page_say(const char* phrase);
+// Said after `heldFor` ms, with the task's other phrases, `between` them.
+void zappling_page_say(const char* phrase, const char* between, int heldFor);
 // The cue from the place given, made by the page's synthesiser at `rate` frames a second.
 void zappling_page_play(int cue, float across, float up, int bird, bool mono, int rate);
 double zappling_page_now();
@@ -46,7 +47,8 @@ void zappling_page_element_shortcuts(int element, const char* shortcuts);
 int zappling_page_kept_setting(const char* name, char* buffer, int size);
 void zappling_page_keep_setting(const char* name, const char* value);
 // True for No; waits for it. The prompt is in the language given (a BCP 47 tag), or the page's.
-bool zappling_page_ask(const char* title, const char* prompt, const char* language);
+// Shown after `heardIn` ms, once what led to it has been heard.
+bool zappling_page_ask(const char* title, const char* prompt, const char* language, int heardIn);
 void zappling_page_show_ended();
 void zappling_page_halt(); // waits for ever
 }
@@ -120,7 +122,12 @@ void WebBinding::meterChanged(const Element& meter, const MeterReading& reading)
                         reading.maximum, reading.text.c_str());
 }
 
-void WebBinding::say(std::string_view phrase) { zappling_page_say(std::string(phrase).c_str()); }
+void WebBinding::say(std::string_view phrase) {
+    const Milliseconds at = now();
+    const Milliseconds givenAt = reader_.give(phrase, at, ReaderPace::Press::None);
+    zappling_page_say(std::string(phrase).c_str(), std::string(Speech::Between).c_str(),
+                      static_cast<int>(givenAt - at));
+}
 
 void WebBinding::play(const SoundRequest& sound) {
     zappling_page_play(static_cast<int>(sound.cue), sound.place.across, sound.place.up, sound.bird,
@@ -160,8 +167,11 @@ void WebBinding::keepSetting(std::string_view name, std::string_view value) {
 
 Answer WebBinding::messageBox(std::string_view prompt, Buttons, std::string_view title) {
     const std::string language(dispatcher_.scene().definition().promptLanguage);
-    const bool no =
-        zappling_page_ask(std::string(title).c_str(), dialogText(prompt).c_str(), language.c_str());
+    const Milliseconds asked = now();
+    const Milliseconds shows = reader_.dialogMayShow(asked, ReaderPace::Press::None);
+    const bool no = zappling_page_ask(std::string(title).c_str(), dialogText(prompt).c_str(),
+                                      language.c_str(), static_cast<int>(shows - asked));
+    reader_.dialogClosed(now());
     // The ticks that fell due meanwhile count to the round that ends, as on the desktop, whose
     // nested loop delivers them as they fall due: the next round starts at 0 and 0.
     armFor(dispatcher_.deliverDueTicks(now()));

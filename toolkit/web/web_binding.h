@@ -8,6 +8,7 @@
 #include "toolkit/binding.h"
 #include "toolkit/dispatcher.h"
 #include "toolkit/random.h"
+#include "toolkit/reader_pace.h"
 
 namespace zappling {
 
@@ -68,6 +69,7 @@ private:
     KeyText keyText_;
     EntropyRandom random_;
     Dispatcher dispatcher_;
+    ReaderPace reader_{PageReader};
     long armedTimeout_ = 0; // the timeout armed for the next tick, 0 for none
 };
 
