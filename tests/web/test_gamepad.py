@@ -13,7 +13,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 
 from browser import STARTUP, wait_for
 from test_keys import HELD, SHOTS_LEFT, KeysSession
-from test_page import PATIENCE, PLAY_ON_KEYS, PLAYING
+from test_page import DIALOG_OPEN, FOCUSED, PATIENCE, PLAYING, shoot_ten_birds
 import test_keys
 
 # Runs before the page's own script: a pad that the test plugs in and out and whose buttons it
@@ -62,6 +62,8 @@ KEYS_TOLD = "return document.getElementById('keys').textContent"
 
 # The standard layout's indexes.
 A, B, X, Y = 0, 1, 2, 3
+DOWN, LEFT, RIGHT = 13, 14, 15
+ENDED_HIDDEN = "return document.getElementById('ended').hidden"
 BIRD_BUTTONS = {'1': X, '2': Y, '3': B}  # each bird's key and its button
 READ_EVERY = 16  # ms, as the page reads the pads
 BUTTON_HELD = 4 * READ_EVERY  # ms a button is held, and let go
@@ -84,6 +86,25 @@ class PadSession(KeysSession):
 
 
 class GamepadTest(PadSession):
+    def answer_with_the_pad(self, *moves):
+        """Once the dialog's Yes has the focus: X, then the moves, then A."""
+        self.assertTrue(wait_for(lambda: self.page.run(FOCUSED) == 'Yes', PATIENCE),
+                        'the dialog never took the keyboard')
+        for button, focused in ((X, 'Yes'), *moves):
+            self.press_button(button)
+            self.assertTrue(self.page.run(DIALOG_OPEN), f'button {button} answered')
+            self.assertEqual(self.page.run(FOCUSED), focused, f'after button {button}')
+        self.press_button(A)
+        self.assertTrue(wait_for(lambda: not self.page.run(DIALOG_OPEN), PATIENCE),
+                        'A left the dialog open')
+
+    def test_a_pad_says_no_and_the_game_ends(self):
+        self.plug(True)
+        self.assertTrue(shoot_ten_birds(self.page), 'ten kills never brought up the dialog')
+        self.answer_with_the_pad((RIGHT, 'No'), (LEFT, 'Yes'), (DOWN, 'No'))
+        self.assertTrue(wait_for(lambda: not self.page.run(ENDED_HIDDEN), PATIENCE),
+                        'No did not end the game')
+
     def test_a_pad_alone_scores_ten_kills_without_a_wasted_shot_and_plays_on(self):
         self.plug(True)
         shots = self.play_a_round_with_keys(
@@ -91,8 +112,9 @@ class GamepadTest(PadSession):
             lambda: self.press_button(A))
         self.assertEqual(self.view()['kills'], '10')
         self.assertEqual(shots, 10, 'shots that killed nothing')
-        # The tenth kill came from a button: its handler goes on once the dialog is answered.
-        self.page.key(PLAY_ON_KEYS.get(test_keys.ENGINE, 'Enter'))
+        # The tenth kill came from a button: its handler goes on once the dialog is answered,
+        # with the pad as with the dialog's keys. A bird's button does nothing to it.
+        self.answer_with_the_pad()
         self.assertTrue(wait_for(lambda: self.view()['kills'] == '0', PATIENCE),
                         'the answer did not play on')
         shots_left = self.page.run(SHOTS_LEFT)

@@ -445,6 +445,20 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // A pad's button in the dialog, as Space and Tab there: only while an answer has the focus,
+  // which it has from the dialog's showing on.
+  zappling_page_dialog_give__deps: ['$page'],
+  zappling_page_dialog_give: function() {
+    const answers = [page.node('dialog-yes'), page.node('dialog-no')];
+    if (answers.includes(document.activeElement)) document.activeElement.click();
+  },
+  zappling_page_dialog_move__deps: ['$page'],
+  zappling_page_dialog_move: function(by) {
+    const answers = [page.node('dialog-yes'), page.node('dialog-no')];
+    const at = answers.indexOf(document.activeElement);
+    if (at >= 0) answers[(at + by + answers.length) % answers.length].focus();
+  },
+
   zappling_page_show_ended__deps: ['$page'],
   zappling_page_show_ended: function() {
     page.node('window').classList.add('ended');

@@ -49,6 +49,10 @@ void zappling_page_keep_setting(const char* name, const char* value);
 // True for No; waits for it. The prompt is in the language given (a BCP 47 tag), or the page's.
 // Shown after `heardIn` ms, once what led to it has been heard.
 bool zappling_page_ask(const char* title, const char* prompt, const char* language, int heardIn);
+// The dialog's answer in the focus given, or the focus moved to the next answer (1) or the one
+// before (-1), as its keys do; nothing where the focus is on no answer.
+void zappling_page_dialog_give();
+void zappling_page_dialog_move(int by);
 void zappling_page_show_ended();
 void zappling_page_halt(); // waits for ever
 }
@@ -169,8 +173,10 @@ Answer WebBinding::messageBox(std::string_view prompt, Buttons, std::string_view
     const std::string language(dispatcher_.scene().definition().promptLanguage);
     const Milliseconds asked = now();
     const Milliseconds shows = reader_.dialogMayShow(asked, ReaderPace::Press::None);
+    dialogOpen_ = true;
     const bool no = zappling_page_ask(std::string(title).c_str(), dialogText(prompt).c_str(),
                                       language.c_str(), static_cast<int>(shows - asked));
+    dialogOpen_ = false;
     reader_.dialogClosed(now());
     // The ticks that fell due meanwhile count to the round that ends, as on the desktop, whose
     // nested loop delivers them as they fall due: the next round starts at 0 and 0.
@@ -226,14 +232,35 @@ void WebBinding::keyboardLeft(void* binding) {
     static_cast<WebBinding*>(binding)->dispatcher_.keyboardLeft();
 }
 
+// Also while the dialog waits, whose answers it steps through.
 void WebBinding::padButtonPressed(void* binding, double at, int button) {
     if (button < 0 || static_cast<std::size_t>(button) >= StandardButtons.size() ||
         StandardButtons[button].empty()) {
         return;
     }
     auto& self = *static_cast<WebBinding*>(binding);
+    if (self.dialogOpen_) {
+        stepThroughTheDialog(self.dispatcher_.dialogStep(StandardButtons[button]));
+        return;
+    }
     self.deliverAt(
         at, [&] { return self.dispatcher_.button(StandardButtons[button], milliseconds(at)); });
+}
+
+void WebBinding::stepThroughTheDialog(DialogStep step) {
+    switch (step) {
+    case DialogStep::Give:
+        zappling_page_dialog_give();
+        break;
+    case DialogStep::Next:
+        zappling_page_dialog_move(1);
+        break;
+    case DialogStep::Previous:
+        zappling_page_dialog_move(-1);
+        break;
+    case DialogStep::None:
+        break;
+    }
 }
 
 // Also while the dialog waits: the keys' list only names the buttons.

@@ -60,6 +60,7 @@ private:
     // While the dialog waits, or after the end, a handler is under way: nothing else may run,
     // not even the ticks due before a press.
     bool takesEvents() const { return !dispatcher_.handlerRunning(); }
+    static void stepThroughTheDialog(DialogStep step);
 
     // The name and place of the key that the page delivers, written by the page.
     struct KeyText {
@@ -70,7 +71,8 @@ private:
     EntropyRandom random_;
     Dispatcher dispatcher_;
     ReaderPace reader_{PageReader};
-    long armedTimeout_ = 0; // the timeout armed for the next tick, 0 for none
+    long armedTimeout_ = 0;   // the timeout armed for the next tick, 0 for none
+    bool dialogOpen_ = false; // from the dialog asked for until it is answered
 };
 
 } // namespace zappling
