@@ -2,14 +2,13 @@
 # A second run finds them all installed and needs neither root nor the network.
 
 # The build: compiler, CMake with Ninja, Qt 6 Widgets (with its Test module) and Multimedia (whose
-# audio sink plays the sounds), the header-only fmt, which writes number text, and SDL 2, whose
-# game controller interface reads gamepads.
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libfmt-dev libsdl2-dev)
+# audio sink plays the sounds), and SDL 2, whose game controller interface reads gamepads.
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libsdl2-dev)
 
-# The web page (scripts/web): CMake with Ninja, Emscripten, the same number text library,
-# brotli, which leaves a compressed copy of the site's files beside gzip's at build time, and webp,
-# whose gif2webp makes the page's pictures of the scene's.
-WEB_PACKAGES=(cmake ninja-build emscripten libfmt-dev brotli webp)
+# The web page (scripts/web): CMake with Ninja, Emscripten, brotli, which leaves a compressed copy
+# of the site's files beside gzip's at build time, and webp, whose gif2webp makes the page's
+# pictures of the scene's.
+WEB_PACKAGES=(cmake ninja-build emscripten brotli webp)
 
 is_installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

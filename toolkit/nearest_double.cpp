@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
-#include <vector>
+#include <utility>
+
+#include "toolkit/whole_number.h"
 
 // The C library's strtod would do, but it reads through long double, which WebAssembly has only
 // in software: a page that must be quick to arrive carries this instead. Short decimals, all that
@@ -16,108 +18,6 @@
 namespace zappling {
 
 namespace {
-
-// A whole number of any size, as 32-bit limbs, the least significant first, none of them a
-// leading zero.
-class WholeNumber {
-public:
-    explicit WholeNumber(std::uint32_t value) {
-        if (value != 0) {
-            limbs_.push_back(value);
-        }
-    }
-
-    bool isZero() const { return limbs_.empty(); }
-
-    int bitLength() const {
-        if (limbs_.empty()) {
-            return 0;
-        }
-        int bits = 32 * static_cast<int>(limbs_.size() - 1);
-        for (std::uint32_t top = limbs_.back(); top != 0; top >>= 1) {
-            ++bits;
-        }
-        return bits;
-    }
-
-    void multiplyAdd(std::uint32_t factor, std::uint32_t addend) {
-        std::uint64_t carry = addend;
-        for (std::uint32_t& limb : limbs_) {
-            carry += std::uint64_t{limb} * factor;
-            limb = static_cast<std::uint32_t>(carry);
-            carry >>= 32;
-        }
-        if (carry != 0) {
-            limbs_.push_back(static_cast<std::uint32_t>(carry));
-        }
-    }
-
-    void multiplyByPowerOfTen(long long exponent) {
-        for (; exponent > 0; --exponent) {
-            multiplyAdd(10, 0);
-        }
-    }
-
-    void shiftLeft(int bits) {
-        if (isZero()) {
-            return;
-        }
-        limbs_.insert(limbs_.begin(), static_cast<std::size_t>(bits / 32), 0);
-        const int within = bits % 32;
-        if (within != 0) {
-            std::uint32_t carry = 0;
-            for (std::uint32_t& limb : limbs_) {
-                const std::uint32_t next = limb >> (32 - within);
-                limb = (limb << within) | carry;
-                carry = next;
-            }
-            if (carry != 0) {
-                limbs_.push_back(carry);
-            }
-        }
-    }
-
-    void halve() {
-        for (std::size_t i = 0; i < limbs_.size(); ++i) {
-            const std::uint32_t high = i + 1 < limbs_.size() ? limbs_[i + 1] << 31 : 0;
-            limbs_[i] = (limbs_[i] >> 1) | high;
-        }
-        dropLeadingZeros();
-    }
-
-    bool atLeast(const WholeNumber& other) const {
-        if (limbs_.size() != other.limbs_.size()) {
-            return limbs_.size() > other.limbs_.size();
-        }
-        for (std::size_t i = limbs_.size(); i-- > 0;) {
-            if (limbs_[i] != other.limbs_[i]) {
-                return limbs_[i] > other.limbs_[i];
-            }
-        }
-        return true;
-    }
-
-    // Only by a number no greater.
-    void subtract(const WholeNumber& smaller) {
-        std::int64_t borrow = 0;
-        for (std::size_t i = 0; i < limbs_.size(); ++i) {
-            const std::int64_t difference = std::int64_t{limbs_[i]} - borrow -
-                                            (i < smaller.limbs_.size() ? smaller.limbs_[i] : 0);
-            borrow = difference < 0 ? 1 : 0;
-            limbs_[i] = static_cast<std::uint32_t>(difference + (borrow << 32));
-        }
-        dropLeadingZeros();
-    }
-
-private:
-    void dropLeadingZeros() {
-        while (!limbs_.empty() && limbs_.back() == 0) {
-            limbs_.pop_back();
-        }
-    }
-
-    std::vector<std::uint32_t> limbs_;
-};
 
 // A decimal as its significant digits and the power of ten of the last: digits × 10^exponent.
 struct Decimal {
@@ -266,7 +166,7 @@ double nearestDouble(std::string_view plainDecimal) {
     }
     WholeNumber denominator(1);
     (decimal.exponent >= 0 ? numerator : denominator)
-        .multiplyByPowerOfTen(std::abs(decimal.exponent));
+        .multiplyByPower(10, std::abs(decimal.exponent));
     return nearestTo(std::move(numerator), std::move(denominator));
 }
 

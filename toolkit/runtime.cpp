@@ -3,12 +3,8 @@
 #include <cmath>
 #include <limits>
 
-// Number text follows no locale, so fmt goes without std::locale, which would otherwise be much
-// of what the browser downloads.
-#define FMT_STATIC_THOUSANDS_SEPARATOR ','
-#include <fmt/format.h>
-
 #include "toolkit/nearest_double.h"
+#include "toolkit/shortest_text.h"
 
 namespace zappling {
 
@@ -63,9 +59,17 @@ std::string quoted(std::string_view text) {
     return result;
 }
 
-// Shortest text that reads back as the same double: plain digits up to sixteen places before the
-// point, an exponent beyond ("100000", "1e+308").
-std::string shortestText(double x) { return fmt::to_string(x); }
+// Whatever the double, for a failure's words.
+std::string anyNumberText(double x) {
+    if (std::isnan(x)) {
+        return "nan";
+    }
+    const std::string sign = std::signbit(x) ? "-" : "";
+    if (std::isinf(x)) {
+        return sign + "inf";
+    }
+    return sign + (x == 0.0 ? "0" : shortestText(std::abs(x)));
+}
 
 } // namespace
 
@@ -74,7 +78,7 @@ std::int32_t RoundToLong(double x) {
     const double rounded = std::nearbyint(x);
     if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
           rounded <= std::numeric_limits<std::int32_t>::max())) {
-        throw Failure(shortestText(x) + " is out of the 32-bit range");
+        throw Failure(anyNumberText(x) + " is out of the 32-bit range");
     }
     return static_cast<std::int32_t>(rounded);
 }
@@ -100,7 +104,7 @@ std::string NumberToText(double x) {
     if (x == 0.0) {
         return "0"; // also for -0, which no player should ever see
     }
-    return shortestText(x);
+    return x < 0.0 ? "-" + shortestText(-x) : shortestText(x);
 }
 
 std::string SignedNumberText(double x) {
