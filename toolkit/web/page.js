@@ -9,6 +9,8 @@ mergeInto(LibraryManager.library, {
     // dialog answers in the desktop's language; English where none has.
     answers: {en: ['Yes', 'No'], de: ['Ja', 'Nein'], fr: ['Oui', 'Non'], es: ['Sí', 'No'],
               it: ['Sì', 'No'], nl: ['Ja', 'Nee']},
+    // The dialog's Yes and No, as they stand now: the dialog's nodes are made anew each opening.
+    answerButtons: () => [page.node('dialog-yes'), page.node('dialog-no')],
     answerLanguage: () => navigator.languages.map((tag) => tag.split('-')[0].toLowerCase())
         .find((language) => language in page.answers) ?? 'en',
     unsaid: [], // the phrases of the task under way
@@ -399,7 +401,7 @@ mergeInto(LibraryManager.library, {
       // held them, finds a dialog that is gone above Yes and says nothing of the new one.
       dialog.replaceChildren(...[...dialog.children].map((node) => node.cloneNode(true)));
       const text = page.node('dialog-text');
-      const [yes, no] = [page.node('dialog-yes'), page.node('dialog-no')];
+      const [yes, no] = page.answerButtons();
       page.node('dialog-title').textContent = UTF8ToString(title);
       text.textContent = UTF8ToString(prompt);
       text.lang = UTF8ToString(promptLanguage) || document.documentElement.lang;
@@ -449,12 +451,12 @@ mergeInto(LibraryManager.library, {
   // which it has from the dialog's showing on.
   zappling_page_dialog_give__deps: ['$page'],
   zappling_page_dialog_give: function() {
-    const answers = [page.node('dialog-yes'), page.node('dialog-no')];
+    const answers = page.answerButtons();
     if (answers.includes(document.activeElement)) document.activeElement.click();
   },
   zappling_page_dialog_move__deps: ['$page'],
   zappling_page_dialog_move: function(by) {
-    const answers = [page.node('dialog-yes'), page.node('dialog-no')];
+    const answers = page.answerButtons();
     const at = answers.indexOf(document.activeElement);
     if (at >= 0) answers[(at + by + answers.length) % answers.length].focus();
   },
