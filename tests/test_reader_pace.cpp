@@ -13,9 +13,9 @@ using Press = ReaderPace::Press;
 namespace {
 
 // One thing the binding tells the pace at `at`, and the time the pace answers: when the phrase
-// is given, or when the dialog shows (none for the dialog's closing).
+// is given, or when the dialog shows (none for a move of the focus).
 struct Step {
-    enum What { Say, Dialog, Closed };
+    enum What { Say, Dialog, FocusMoved };
     What what;
     Milliseconds at;
     std::string_view phrase = {};
@@ -29,7 +29,7 @@ Step say(Milliseconds at, std::string_view phrase, Press press, Milliseconds giv
 Step dialog(Milliseconds at, Press press, Milliseconds showsAt) {
     return {.what = Step::Dialog, .at = at, .press = press, .answer = showsAt};
 }
-Step closed(Milliseconds at) { return {.what = Step::Closed, .at = at}; }
+Step focusMoved(Milliseconds at) { return {.what = Step::FocusMoved, .at = at}; }
 
 Milliseconds answerTo(ReaderPace& pace, const Step& step) {
     switch (step.what) {
@@ -37,8 +37,8 @@ Milliseconds answerTo(ReaderPace& pace, const Step& step) {
         return pace.give(step.phrase, step.at, step.press);
     case Step::Dialog:
         return pace.dialogMayShow(step.at, step.press);
-    case Step::Closed:
-        pace.dialogClosed(step.at);
+    case Step::FocusMoved:
+        pace.focusMoved(step.at);
         break;
     }
     return 0;
@@ -82,11 +82,11 @@ private slots:
         QTest::newRow("desktop: the dialog long after the last phrase, at once")
             << DesktopReader
             << std::vector{say(1000, "Missed: 1", None, 1000), dialog(1600, None, 1600)};
-        QTest::newRow("desktop: after the dialog, given at once")
-            << DesktopReader << std::vector{closed(5000), say(5000, "Killed: 0", None, 5000)};
+        QTest::newRow("desktop: after a move of the focus (the dialog closed), given at once")
+            << DesktopReader << std::vector{focusMoved(5000), say(5000, "Killed: 0", None, 5000)};
 
         // The page: no hold for a press; the dialog waits 250 ms and 350 ms a word; after the
-        // dialog, the line is quiet 250 ms.
+        // focus moves, the line is quiet 250 ms.
         QTest::newRow("page: said at a press, given at once")
             << PageReader << std::vector{say(1000, "Killed: 1", Down, 1000)};
         QTest::newRow("page: the dialog waits for the words")
@@ -102,12 +102,16 @@ private slots:
                            say(1100, "Killed: 10", None, 1100), dialog(1100, None, 2050)};
         QTest::newRow("page: the dialog with nothing said, at once")
             << PageReader << std::vector{dialog(1000, None, 1000)};
-        QTest::newRow("page: after the dialog, quiet until the page settles")
+        QTest::newRow("page: after a move of the focus (the dialog closed), quiet until it settles")
             << PageReader
-            << std::vector{closed(5000), say(5000, "Killed: 0", None, 5250),
+            << std::vector{focusMoved(5000), say(5000, "Killed: 0", None, 5250),
                            say(5100, "Missed: 0", None, 5250), dialog(5250, None, 6900)};
-        QTest::newRow("page: once the page has settled, given at once")
-            << PageReader << std::vector{closed(5000), say(5250, "Killed: 0", None, 5250)};
+        QTest::newRow("page: once the focus has settled, given at once")
+            << PageReader << std::vector{focusMoved(5000), say(5250, "Killed: 0", None, 5250)};
+        QTest::newRow("page: the focus moved again (back from the counter), quiet from then")
+            << PageReader
+            << std::vector{focusMoved(5000), focusMoved(5100),
+                           say(5100, "Changing the keys", None, 5350)};
     }
     void whatIsSaidAndTheDialogComeWhenTheReaderCanHearThem() {
         QFETCH(ReaderTimings, timings);

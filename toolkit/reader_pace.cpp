@@ -47,8 +47,8 @@ Milliseconds ReaderPace::dialogMayShow(Milliseconds now, Press press) {
     return std::max({now, heldUntil_, heardBy()});
 }
 
-void ReaderPace::dialogClosed(Milliseconds now) {
-    heldUntil_ = std::max(heldUntil_, now + timings_.putBackSettles);
+void ReaderPace::focusMoved(Milliseconds now) {
+    heldUntil_ = std::max(heldUntil_, now + timings_.focusSettles);
 }
 
 } // namespace zappling

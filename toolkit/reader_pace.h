@@ -13,7 +13,7 @@ struct ReaderTimings {
     Milliseconds pressReachesReader; // what a press says waits this long for the press
     Milliseconds readingStarts;      // from a phrase given until the reader is at its words
     Milliseconds wordSpoken;         // then each of its words
-    Milliseconds putBackSettles;     // from the dialog closed until the next phrase is given
+    Milliseconds focusSettles;       // from the focus moved until the next phrase is given
 };
 
 // Orca on the desktop, told of each phrase by an AT-SPI event from the status bar.
@@ -28,9 +28,9 @@ inline constexpr ReaderTimings DesktopReader{
     .readingStarts = 500,
     // The dialog does not wait for the words themselves: Orca says them as it comes.
     .wordSpoken = 0,
-    // Nothing of the window behind a closed dialog changes as it comes back: no phrase is dropped
-    // with it.
-    .putBackSettles = 0,
+    // Nothing of the window behind a closed dialog changes as it comes back, and Orca says a
+    // phrase that follows a move of the focus after the focus's own words: none is dropped.
+    .focusSettles = 0,
 };
 
 // Orca in a browser, which reads a live region's new text as the task that wrote it ends.
@@ -43,8 +43,9 @@ inline constexpr ReaderTimings PageReader{
     // cut off what is left.
     .wordSpoken = 350,
     // Orca drops a change of text within a tenth of a second of another in the same
-    // application, as a flood: the page put back behind a closed dialog is such a change.
-    .putBackSettles = 250,
+    // application, as a flood: the page put back behind a closed dialog is such a change, and a
+    // phrase that comes as the focus moves is cut off by what Orca says of the focus.
+    .focusSettles = 250,
 };
 
 // When a screen reader may be given a phrase or shown the dialog so that it hears each whole,
@@ -63,8 +64,9 @@ public:
     // The dialog asked for at `now`: when it may show, what led to it heard.
     Milliseconds dialogMayShow(Milliseconds now, Press press);
 
-    // The dialog closed at `now`: the next phrase waits until the page behind it has settled.
-    void dialogClosed(Milliseconds now);
+    // The focus moved at `now`, as the dialog closed or within the game's window: the next phrase
+    // waits until the reader has followed it.
+    void focusMoved(Milliseconds now);
 
 private:
     // When the phrases given so far will have been heard: the clock's start if none was.

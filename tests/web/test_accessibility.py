@@ -20,7 +20,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 
 from browser import CENTRE, ENGLISH, STARTUP, chromium, served, wait_for
 from test_page import BIRD_POINT, EMPTY_FIELD_POINT, PATIENCE, PLAYING, VIEW, \
-    WATCH_FROM_THE_START, shoot_ten_birds
+    FOCUS_SETTLES, WATCH_FROM_THE_START, keyboard_settled, shoot_ten_birds
 
 SITE = None
 SCREENSHOTS = os.environ.get('ZAPPLING_SCREENSHOTS')
@@ -64,6 +64,14 @@ return new Promise((clicked) => new MutationObserver((changes, observer) => {
 }).observe(field, {subtree: true, attributes: true, attributeFilter: ['hidden']}));
 """
 STATUS = "return document.getElementById('status').textContent"
+# The keyboard sent to visit a counter and come back to the field, as after the dialog, noting
+# when it comes back (movedBack, on pageClock); how many sayings came before.
+FOCUS_VISITS_THE_COUNTER = """
+const field = document.getElementById('field');
+field.addEventListener('focus', () => { window.movedBack = pageClock(); });
+zappling.focusWithinTheArea(field);
+return said.length;
+"""
 LATER = 1500  # ms in which anything put off by a press would have been said
 SLOWEST_PACE = 10  # a bird up ten seconds
 PAUSED = "const notice = document.getElementById('paused'); return !!notice && !notice.hidden"
@@ -311,6 +319,7 @@ class AccessibilityTest(unittest.TestCase):
                  # The same words again, heard again.
                  ('Load Gun again', FULL_GUN, '20 shots left', ['Ammunition: 20 shots left']))
         with self.session() as page:
+            self.assertTrue(keyboard_settled(page))  # what the steps say, each on its own
             # At the slowest pace, once no bird is up, none can get away for ten seconds: the
             # steps come well within them, and nothing but what they say comes between them.
             # Slowed while paused with no bird up: at that pace, a moment with none up may not
@@ -362,6 +371,21 @@ class AccessibilityTest(unittest.TestCase):
                                                  for words in self.heard(0, None)), PATIENCE))
             self.assertRegex(self.heard(0, None)[-1],
                              r'^(Missed: \d+\. )+Ammunition: 20 shots left$')
+
+    def test_what_a_key_says_as_it_brings_the_keyboard_back_waits_for_the_move(self):
+        # The keyboard visits a counter and comes back, at a key or a second later, as after the
+        # dialog: what the key has the game say comes only once a screen reader has had the time
+        # to say where the focus went, which would cut those words off.
+        with self.session() as page:
+            self.assertTrue(keyboard_settled(page))
+            before = page.run(FOCUS_VISITS_THE_COUNTER)
+            page.key('h')
+            key_list = lambda: [at for words, _, at in page.run('return said.slice(arguments[0])',
+                                                                 before)
+                                if words.startswith('Keys:')]
+            self.assertTrue(wait_for(key_list, PATIENCE), 'H said nothing')
+            self.assertEqual(page.run('return document.activeElement.id'), 'field')
+            self.assertGreaterEqual(key_list()[0] - page.run('return movedBack'), FOCUS_SETTLES)
 
     def test_a_miss_a_kill_and_an_empty_gun_are_heard_when_they_happen(self):
         with self.session() as page:

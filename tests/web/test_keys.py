@@ -15,7 +15,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 
 from browser import ENGINES, STARTUP, served, wait_for
 from test_page import CLOCK_STEP, FIELD_CORNER, FIRST_BIRD, PATIENCE, PLAY_ON_KEYS, PLAYING, \
-    ROUND_LENGTH, UP_TIME, VIEW, WATCH_FROM_THE_START
+    ROUND_LENGTH, UP_TIME, VIEW, WATCH_FROM_THE_START, keyboard_settled
 
 SITE = None
 ENGINE = None
@@ -341,6 +341,8 @@ return (async () => {
                 self.assertTrue(self.status_after('o').startswith(said))
                 self.assertEqual(self.page.run(KEPT, 'oneSwitch'), kept)
                 self.load()
+                # Each key's words on their own, the next test's too.
+                self.assertTrue(keyboard_settled(self.page))
                 for _ in range(FIRST_GUN):
                     self.page.key('1')  # a shot, at the bird or at the field
                 self.assertEqual(self.page.run(SHOTS_LEFT), 0)
@@ -376,6 +378,7 @@ return {field: field.getAttribute('aria-keyshortcuts').split(' ').slice(0, 5),
 
         self.load()
         self.assertEqual(self.page.run(marks), moved)
+        self.assertTrue(keyboard_settled(self.page))  # D's words on their own
         for _ in range(FIRST_GUN):
             self.page.key('q')  # a shot, at the bird or at the field
         self.assertEqual(self.page.run(SHOTS_LEFT), 0)

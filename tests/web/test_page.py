@@ -294,6 +294,21 @@ return [document.getElementById(counter.getAttribute('aria-labelledby'))?.textCo
 """
 
 
+# As the game takes the page over, the keyboard visits a counter of the game area and comes back
+# (start.js), and after each of those moves the game's words wait for a screen reader to say
+# where the focus went: what is said meanwhile is given together, as one line.
+OFF_THE_COUNTER = "return document.activeElement !== document.querySelector('#field input')"
+FOCUS_SETTLES = 250  # ms after a move of the focus
+
+
+def keyboard_settled(page):
+    """Whether, within PATIENCE, the keyboard came back from its visit to a counter and the words
+    that wait after a move have had their time: from then on each phrase is given as it is said."""
+    if not wait_for(lambda: page.run(OFF_THE_COUNTER), PATIENCE):
+        return False
+    back = page.run('return pageClock()')
+    return wait_for(lambda: page.run('return pageClock()') >= back + FOCUS_SETTLES, PATIENCE)
+
 def shoot_ten_birds(page, last=None):
     """Shoots every bird that comes up, reloading whenever the bar runs short, until the tenth
     kill brings up the dialog or the round's time is up; whether the dialog came. Given the index

@@ -262,7 +262,7 @@ Answer QtBinding::messageBox(std::string_view prompt, Buttons, std::string_view 
     // behind it swallows every key while it waits.
     box.activateWindow();
     answered.exec(QEventLoop::DialogExec);
-    pace_.dialogClosed();
+    pace_.focusMoved();
     qApp->removeEventFilter(this);
     openDialog_ = nullptr;
     // Nor does anybody give the keyboard back: it goes back to the window, where the focus is

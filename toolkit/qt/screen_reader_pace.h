@@ -28,8 +28,8 @@ public:
     void say(std::string_view phrase);
     // Returns once the screen reader has surely heard what led to the dialog.
     void catchUp();
-    // What is said next waits for the window behind it, as the pace has it.
-    void dialogClosed() { pace_.dialogClosed(clock_.elapsed()); }
+    // The dialog closed: what is said next waits for the window behind it, as the pace has it.
+    void focusMoved() { pace_.focusMoved(clock_.elapsed()); }
 
 private:
     void accessibilityActiveChanged(bool active) override { listens_ = active; }

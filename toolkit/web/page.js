@@ -222,7 +222,7 @@ mergeInto(LibraryManager.library, {
   // From here on the page's presses, clicks, keys and showings go to the binding, those that
   // came before first. Presses are in pixels of the game area, whatever the window's scale.
   zappling_page_listen: function(binding, pressed, clicked, shown, keyed, released, left,
-                                 keyText, keySize, placeText, placeSize) {
+                                 focusMoved, keyText, keySize, placeText, placeSize) {
     const writeText = (text, buffer, size) => {
       const bytes = new TextEncoder().encode(text).subarray(0, size - 1);
       HEAPU8.set(bytes, buffer);
@@ -242,6 +242,7 @@ mergeInto(LibraryManager.library, {
         {{{ makeDynCall('vi', 'released') }}}(binding);
       },
       keyboardLeft: () => {{{ makeDynCall('vi', 'left') }}}(binding),
+      focusMoved: () => {{{ makeDynCall('vi', 'focusMoved') }}}(binding),
       press: (x, y, at) => {{{ makeDynCall('viddd', 'pressed') }}}(binding, x, y, at),
       click: (element, at) => {{{ makeDynCall('vidi', 'clicked') }}}(binding, at, element),
       shown: (visible) => {{{ makeDynCall('vii', 'shown') }}}(binding, visible),
@@ -319,8 +320,13 @@ mergeInto(LibraryManager.library, {
   // says as it pauses. Made at the first pause: most games never have one.
   zappling_page_show_paused__deps: ['$page'],
   zappling_page_show_paused: function(paused, words) {
+    // Its words are said on the status line too, where a screen reader hears them: the band
+    // itself is out of its view, whose every change of text would have it drop what the status
+    // line says with it (Orca 48 in Firefox).
     if (!page.node('paused')) {
-      page.node('field').append(Object.assign(document.createElement('div'), {id: 'paused'}));
+      const band = Object.assign(document.createElement('div'), {id: 'paused'});
+      band.setAttribute('aria-hidden', 'true');
+      page.node('field').append(band);
     }
     page.node('paused').textContent = UTF8ToString(words);
     page.node('paused').hidden = !paused;

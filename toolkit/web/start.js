@@ -173,14 +173,18 @@
   // area, onto a counter and back, has it decide then: the area and its fields take their keys,
   // the game's meanwhile too. Back only once it has followed the first move, which it would
   // otherwise take together with the second, for none; and not where the player has moved it.
-  // A key meanwhile has the keyboard go back first: Tab moves on from there, and what a game's
-  // key has the game say comes after the focus's move, which would cut it off (Orca 48 in
-  // Firefox). The same after the dialog (page.js), which Orca in Firefox meets as a window of its
-  // own and leaves in its reading mode.
+  // A key meanwhile has the keyboard go back first: Tab moves on from there. The same after the
+  // dialog (page.js), which Orca in Firefox meets as a window of its own and leaves in its
+  // reading mode. Each move is told to the game, whose next words wait until the screen reader
+  // has said where the focus went: Orca 48 in Firefox cuts off words that come with the move.
   const focusWithinTheArea = (to) => {
+    const moveTo = (element) => {
+      element.focus({preventScroll: true});
+      game.focusMoved();
+    };
     const counter = field.querySelector('input');
-    if (document.hidden || !counter) return to.focus({preventScroll: true});
-    counter.focus({preventScroll: true});
+    if (document.hidden || !counter) return moveTo(to);
+    moveTo(counter);
     let timer = 0;
     const done = () => {
       clearTimeout(timer);
@@ -189,7 +193,7 @@
     };
     const back = () => {
       done();
-      to.focus({preventScroll: true});
+      moveTo(to);
     };
     timer = setTimeout(back, FOCUS_FOLLOWED);
     counter.addEventListener('keydown', back);

@@ -31,7 +31,8 @@ double zappling_page_now();
 void zappling_page_listen(void* binding, void (*pressed)(void*, double, double, double),
                           void (*clicked)(void*, double, int), void (*shown)(void*, bool),
                           void (*keyed)(void*, double, bool), void (*released)(void*),
-                          void (*left)(void*), char* key, int keySize, char* place, int placeSize);
+                          void (*left)(void*), void (*focusMoved)(void*), char* key, int keySize,
+                          char* place, int placeSize);
 // Each button pressed on a pad comes by its index in the browser's standard layout, and the pads
 // coming and going as whether any is there.
 void zappling_page_listen_to_pads(void* binding, void (*pressed)(void*, double, int),
@@ -83,8 +84,8 @@ WebBinding::WebBinding(const SceneDefinition& definition, std::span<const Route>
     zappling_page_take_views();
     zappling_page_listen(this, &WebBinding::pressed, &WebBinding::clicked, &WebBinding::shown,
                          &WebBinding::keyed, &WebBinding::released, &WebBinding::keyboardLeft,
-                         keyText_.key.data(), keyText_.key.size(), keyText_.place.data(),
-                         keyText_.place.size());
+                         &WebBinding::focusMoved, keyText_.key.data(), keyText_.key.size(),
+                         keyText_.place.data(), keyText_.place.size());
     zappling_page_listen_to_pads(this, &WebBinding::padButtonPressed, &WebBinding::padsChanged);
     // The start scene marks the table's keys; the player's may differ.
     keysChanged(dispatcher_.keysNow());
@@ -177,7 +178,7 @@ Answer WebBinding::messageBox(std::string_view prompt, Buttons, std::string_view
     const bool no = zappling_page_ask(std::string(title).c_str(), dialogText(prompt).c_str(),
                                       language.c_str(), static_cast<int>(shows - asked));
     dialogOpen_ = false;
-    reader_.dialogClosed(now());
+    reader_.focusMoved(now());
     // The ticks that fell due meanwhile count to the round that ends, as on the desktop, whose
     // nested loop delivers them as they fall due: the next round starts at 0 and 0.
     armFor(dispatcher_.deliverDueTicks(now()));
@@ -230,6 +231,12 @@ void WebBinding::released(void* binding) {
 
 void WebBinding::keyboardLeft(void* binding) {
     static_cast<WebBinding*>(binding)->dispatcher_.keyboardLeft();
+}
+
+// Also while the dialog waits, as it closes.
+void WebBinding::focusMoved(void* binding) {
+    auto& self = *static_cast<WebBinding*>(binding);
+    self.reader_.focusMoved(self.now());
 }
 
 // Also while the dialog waits, whose answers it steps through.

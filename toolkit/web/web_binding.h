@@ -45,6 +45,7 @@ private:
     static void keyed(void* binding, double at, bool repeat);
     static void released(void* binding);
     static void keyboardLeft(void* binding);
+    static void focusMoved(void* binding);
     static void padButtonPressed(void* binding, double at, int button);
     static void padsChanged(void* binding, bool any);
     static void timedOut(void* binding);
