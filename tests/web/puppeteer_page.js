@@ -11,7 +11,15 @@ const [browser, executablePath, width, height, deviceScaleFactor, languages] =
 const logged = []; // what the page has written to the console
 
 const commands = {
-  goto: async (page, url) => { await page.goto(url); },
+  // A navigation that never ends says how far the page came: whether it is there at all, its
+  // ready state and its service worker's.
+  goto: async (page, url) => {
+    try {
+      await page.goto(url);
+    } catch (error) {
+      throw new Error(`${error.message}; the page then: ${await pageState(page)}`);
+    }
+  },
   // The body of a function, called with the arguments as `arguments`, as WebDriver runs scripts.
   run: (page, body, args) =>
     page.evaluate((body, args) => new Function(body).apply(null, args), body, args),
@@ -32,6 +40,19 @@ const commands = {
   screenshot: async (page, path) => { await page.screenshot({path}); },
   console: () => logged,
 };
+
+const STATE_TIMEOUT = 5000; // ms for a page that hangs to say how it stands
+
+const pageState = (page) => Promise.race([
+  page.evaluate(async () => {
+    const registration = await navigator.serviceWorker?.getRegistration();
+    const worker = (which) => registration?.[which]?.state ?? 'none';
+    return `${location.href} ${document.readyState}, controlled: ` +
+        `${Boolean(navigator.serviceWorker?.controller)}, worker installing ` +
+        `${worker('installing')}, waiting ${worker('waiting')}, active ${worker('active')}`;
+  }).catch((error) => `not to be asked (${error.message})`),
+  new Promise((done) => setTimeout(() => done('no answer'), STATE_TIMEOUT)),
+]);
 
 async function main() {
   const instance = await puppeteer.launch({
