@@ -28,8 +28,8 @@ inline constexpr ReaderTimings DesktopReader{
     .readingStarts = 500,
     // The dialog does not wait for the words themselves: Orca says them as it comes.
     .wordSpoken = 0,
-    // Nothing of the window behind a closed dialog changes as it comes back, and Orca says a
-    // phrase that follows a move of the focus after the focus's own words: none is dropped.
+    // Nothing of the window behind a closed dialog changes as the focus comes back to it, the
+    // only move the desktop tells of: no phrase is dropped with it.
     .focusSettles = 0,
 };
 
