@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A player who only listens, on the real window: a sound server of the test's own plays the
 game's sounds to nowhere, and its monitor is recorded. Only from what it hears does the player
-tell which bird came up (one, two or three pulses of a tone) and press that bird's key, 1 to 3:
+tell which bird came up (one, two or three pulses of a tone, all from one place) and press
+that bird's key, 1 to 3:
 the round's dialog must come with the tenth press, ten kills and not one shot wasted. Each bird's
 pulses are heard where the bird is: the share of the right channel in their sound is where the
 bird shows across the room that the field leaves it, as the screen reader's view of the window
@@ -40,6 +41,9 @@ SOUND_ENDS_MS = 30  # this long quiet, and a sound is over
 # pulses and the quiet after them take a quarter of a second.
 ALONE = 0.5  # seconds
 SHARE_OFF_BY = 0.05  # at most, from where the bird shows
+# Each pulse of a bird's sound comes from where it shows, all from the same place: pulses that do
+# not are two birds' sounds run together (birds that came up within a few milliseconds).
+ONE_PLACE = 0.02  # at most, between the right shares of a sound's pulses
 FEWEST_PLACED = 3  # of the ten birds heard: six to eight in a round, as a rule
 
 
@@ -88,20 +92,27 @@ class Heard:
     """One sound, from its first loud block to the last: its runs of loud and quiet blocks."""
     loud_ms: list = field(default_factory=list)
     quiet_ms: list = field(default_factory=list)
-    left: int = 0
-    right: int = 0
+    loud_energy: list = field(default_factory=list)  # [left, right] of each loud run
 
     def pulses(self):
         """How many pulses of a bird it is: 1 to 3, or 0 when it is no bird's (another cue, or
-        sounds that overlap)."""
+        sounds that overlap or follow each other closely)."""
         if not all(ms in PULSE_MS for ms in self.loud_ms):
             return 0
         if not all(ms in GAP_MS for ms in self.quiet_ms):
             return 0
+        shares = [share(*energy) for energy in self.loud_energy]
+        if max(shares) - min(shares) > ONE_PLACE:
+            return 0
         return len(self.loud_ms) if len(self.loud_ms) <= 3 else 0
 
     def right_share(self):
-        return self.right / (self.left + self.right)
+        return share(*map(sum, zip(*self.loud_energy)))
+
+
+def share(left, right):
+    """The right channel's share of a sound's energy."""
+    return right / (left + right)
 
 
 class Listener:
@@ -134,9 +145,10 @@ class Listener:
             self.sound.quiet_ms.append(self.quiet_ms)
         if self.quiet_ms or not self.sound.loud_ms:
             self.sound.loud_ms.append(0)
+            self.sound.loud_energy.append([0, 0])
         self.sound.loud_ms[-1] += 1
-        self.sound.left += left
-        self.sound.right += right
+        self.sound.loud_energy[-1][0] += left
+        self.sound.loud_energy[-1][1] += right
         self.quiet_ms = 0
 
 
@@ -181,25 +193,25 @@ class Field:
 
 
 def play_a_round(listener, field):
-    """Presses a bird's key for each bird heard, until ten presses; for each bird that came up
-    alone, its right share and where it shows."""
-    presses = 0
+    """Presses a bird's key for each bird heard, until ten presses; the birds pressed for, and for
+    each bird that came up alone, its right share and where it shows."""
+    presses = []  # each bird pressed for, with where it was heard
     placed = []
     end = time.monotonic() + LONGEST_ROUND
-    while presses < KILLS_PER_ROUND and time.monotonic() < end:
+    while len(presses) < KILLS_PER_ROUND and time.monotonic() < end:
         run_events()
         field.look()
         for sound in listener.sounds_ended():
             bird = sound.pulses()
-            if bird and presses < KILLS_PER_ROUND:
+            if bird and len(presses) < KILLS_PER_ROUND:
                 if (across := field.where_the_bird_alone_shows()) is not None:
                     placed.append((sound.right_share(), across))
                 key(str(bird))
-                presses += 1
+                presses.append(f"{bird} at {sound.right_share():.2f}")
         time.sleep(0.01)
-    if presses < KILLS_PER_ROUND:
-        fail(f"only {presses} birds heard in {LONGEST_ROUND} s")
-    return placed
+    if len(presses) < KILLS_PER_ROUND:
+        fail(f"only {len(presses)} birds heard in {LONGEST_ROUND} s")
+    return presses, placed
 
 
 def main():
@@ -214,8 +226,9 @@ def main():
                                      "^Zappling$"], capture_output=True, text=True,
                                     check=True).stdout.split()[0]
             subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
-            placed = play_a_round(Listener(server), field)
-            until("no dialog after the tenth press: a shot was wasted", dialog_is_open, 5)
+            presses, placed = play_a_round(Listener(server), field)
+            until(f"no dialog after the tenth press (birds by the right share heard: "
+                  f"{', '.join(presses)}): a shot was wasted", dialog_is_open, 5)
             key("Return")
             until("the dialog did not close", lambda: not dialog_is_open())
             shown = ", ".join(f"{share:.2f} at {across:.2f}" for share, across in placed)
