@@ -456,17 +456,18 @@ class PageTest(unittest.TestCase):
         key = PLAY_ON_KEYS.get(ENGINE, 'Enter')
         self.page.key(key)
         self.assertTrue(wait_for(lambda: not self.dialog_open(), PATIENCE), f'{key} left it open')
+        # Read at once: a bird of the new round may get away from the second on.
+        self.assertEqual([self.view()[count] for count in ('kills', 'misses')], ['0', '0'])
         # By way of the game area, where a screen reader takes the game's keys.
         self.assertTrue(wait_for(lambda: self.page.run(FOCUSED) == 'Load Gun', PATIENCE),
                         'the keyboard did not go back to Load Gun')
-        # Once answered, the dialog holds the keyboard no more: a press on a counter takes it.
+        # Once answered, the dialog holds the keyboard no more: a press on a counter takes it,
+        # and is no shot.
         self.press_on(MISS_COUNT)
         self.assertTrue(self.page.run(f'return document.activeElement === '
                                       f'document.querySelector({MISS_COUNT!r})'),
                         'a press after the answer left the focus where it was')
-        after = self.view()
-        self.assertEqual((after['kills'], after['misses']), ('0', '0'))
-        self.assertEqual(after['bar'], waiting['bar'])
+        self.assertEqual(self.view()['bar'], waiting['bar'])
         # The ticks held while it waited count to the round that ended, as they would have
         # come behind a desktop's dialog: the bird shot last, whose second ran out meanwhile,
         # came up there, and the new round's clear field hid it. It comes back a second after
