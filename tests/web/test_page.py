@@ -456,8 +456,9 @@ class PageTest(unittest.TestCase):
         key = PLAY_ON_KEYS.get(ENGINE, 'Enter')
         self.page.key(key)
         self.assertTrue(wait_for(lambda: not self.dialog_open(), PATIENCE), f'{key} left it open')
-        # Read at once: a bird of the new round may get away from the second on.
-        self.assertEqual([self.view()[count] for count in ('kills', 'misses')], ['0', '0'])
+        # Read as the new round starts: a bird of it may get away from its second on.
+        self.assertTrue(wait_for(lambda: [self.view()[count] for count in ('kills', 'misses')]
+                                 == ['0', '0'], PATIENCE), 'the new round did not start at 0, 0')
         # By way of the game area, where a screen reader takes the game's keys.
         self.assertTrue(wait_for(lambda: self.page.run(FOCUSED) == 'Load Gun', PATIENCE),
                         'the keyboard did not go back to Load Gun')
