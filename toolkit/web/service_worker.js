@@ -14,8 +14,11 @@ self.addEventListener('install', (event) => {
 self.addEventListener('activate', (event) => {
   const otherBuilds = (name) => name.startsWith('zappling-') && name !== CACHE;
   event.waitUntil(caches.keys()
-    .then((names) => Promise.all(names.filter(otherBuilds).map((name) => caches.delete(name))))
-    .then(() => self.clients.claim()));
+    .then((names) => Promise.all(names.filter(otherBuilds).map((name) => caches.delete(name)))));
+  // The open pages are taken too, but the activation does not wait for that: a page on its way
+  // in waits for the activation, and in Firefox a reload that met the worker activating never
+  // came while the activation waited for the taking.
+  self.clients.claim();
 });
 
 self.addEventListener('fetch', (event) => {
