@@ -20,7 +20,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 
 from browser import CENTRE, ENGLISH, STARTUP, chromium, served, wait_for
 from test_page import BIRD_POINT, EMPTY_FIELD_POINT, PATIENCE, PLAYING, VIEW, \
-    FOCUS_SETTLES, WATCH_FROM_THE_START, keyboard_settled, shoot_ten_birds
+    FOCUS_SETTLES, WATCH_FROM_THE_START, keyboard_settled, page_clock_passed, shoot_ten_birds
 
 SITE = None
 SCREENSHOTS = os.environ.get('ZAPPLING_SCREENSHOTS')
@@ -356,9 +356,7 @@ class AccessibilityTest(unittest.TestCase):
                              [said for *_, words in steps for said in words])
 
     def wait_on_the_page_clock(self, milliseconds):
-        now = self.page.run('return pageClock()')
-        self.assertTrue(wait_for(lambda: self.page.run('return pageClock()') >= now + milliseconds,
-                                 PATIENCE), 'the page clock stood still')
+        self.assertTrue(page_clock_passed(self.page, milliseconds), 'the page clock stood still')
 
     def test_what_one_task_says_is_heard_as_one_phrase(self):
         # One task can hold more than one turn of play: a bird's second ran out while the page

@@ -301,13 +301,18 @@ OFF_THE_COUNTER = "return document.activeElement !== document.querySelector('#fi
 FOCUS_SETTLES = 250  # ms after a move of the focus
 
 
+def page_clock_passed(page, milliseconds):
+    """Whether, within PATIENCE, the page's clock went that far on from now."""
+    now = page.run('return pageClock()')
+    return wait_for(lambda: page.run('return pageClock()') >= now + milliseconds, PATIENCE)
+
+
 def keyboard_settled(page):
     """Whether, within PATIENCE, the keyboard came back from its visit to a counter and the words
     that wait after a move have had their time: from then on each phrase is given as it is said."""
-    if not wait_for(lambda: page.run(OFF_THE_COUNTER), PATIENCE):
-        return False
-    back = page.run('return pageClock()')
-    return wait_for(lambda: page.run('return pageClock()') >= back + FOCUS_SETTLES, PATIENCE)
+    return (wait_for(lambda: page.run(OFF_THE_COUNTER), PATIENCE)
+            and page_clock_passed(page, FOCUS_SETTLES))
+
 
 def shoot_ten_birds(page, last=None):
     """Shoots every bird that comes up, reloading whenever the bar runs short, until the tenth
